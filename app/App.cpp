@@ -1,0 +1,198 @@
+#include "app/App.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/StartScene.h"
+#include "frame/CommonComs.h"
+#include "frame/FPSMono.h"
+#include "frame/IEnumeratorMgr.h"
+#include "frame/MainScript.h"
+#include "frame/TimeMgr.h"
+#include "gameplay/GameLogic.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Clock.h"
+#include "platform/core/FrameHooks.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Paths.h"
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+MainScript* RootScript() {
+    platform::Node* root = platform::SceneGraph::Instance().FindByPath("MainScript");
+    return root ? root->GetComponent<MainScript>() : nullptr;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: cadence [options]\n"
+           "  --headless          run without a window (deterministic frames)\n"
+           "  --frames N          stop after N frames and print the final game state\n"
+           "  --frame-ms MS       headless frame length in milliseconds (default 16.667)\n"
+           "  --data-dir DIR      writable folder for saves and downloads\n"
+           "  --memory-mb MB      pretend the device has this much memory\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& options, std::string& message) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                message = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            return ParseResult::Help;
+        } else if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, options.frames) || options.frames < 0) {
+                message = "--frames takes a whole number, not '" + v + "'";
+                return ParseResult::Error;
+            }
+            options.printState = true;
+        } else if (a == "--frame-ms") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseDouble(v, options.frameMs) || options.frameMs <= 0.0) {
+                message = "--frame-ms takes a positive number, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return ParseResult::Error;
+            options.dataDir = v;
+        } else if (a == "--memory-mb") {
+            if (!value(v)) return ParseResult::Error;
+            int mb = 0;
+            if (!ParseNumber(v, mb) || mb <= 0) {
+                message = "--memory-mb takes a positive whole number, not '" + v + "'";
+                return ParseResult::Error;
+            }
+            options.memoryMb = mb;
+        } else {
+            message = "unknown option '" + a + "'";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Ok;
+}
+
+bool OpenStorage(const AppOptions& options, std::string& error) {
+    platform::Folders folders = platform::DefaultFolders();
+    if (options.dataDir) folders.data = *options.dataDir;
+    if (!platform::InitFolders(folders, &error)) return false;
+    auto store = platform::KeyValueStore::Open(folders.data / "prefs.sqlite");
+    if (!store) {
+        error = "cannot open the key-value store in " + folders.data.string();
+        return false;
+    }
+    platform::SetPrefs(std::move(store));
+    return true;
+}
+
+void Boot() {
+    BuildStartScene(platform::SceneGraph::Instance());
+    MainScript* script = RootScript();
+    script->Awake();
+    script->Start();
+}
+
+void RunFrame(double gameTime, const std::vector<int>& lifecycle) {
+    platform::AdvanceFrameClock(gameTime);
+    if (MainScript* script = CommonComs::MainScript) {
+        for (int paused : lifecycle) script->OnApplicationPause(paused != 0);
+    }
+    platform::SceneGraph::Instance().Update();
+    platform::RunFrameHooks(platform::FramePhase::Background);
+    if (auto* time = Utils::Time::TimeMgr::Instance()) time->Tick();
+    if (auto* jobs = IEnumeratorMgr::Instance()) jobs->ResumeJobs();
+    platform::RunFrameHooks(platform::FramePhase::Late);
+    if (CommonComs::LogViewer) {
+        if (auto* fps = CommonComs::LogViewer->GetComponent<FPSMono>()) {
+            fps->Update(static_cast<float>(platform::RealTimeSinceStart()));
+        }
+    }
+    platform::RunFrameHooks(platform::FramePhase::Render);
+}
+
+void Shutdown() {
+    platform::SceneGraph::Instance().Clear();
+    CommonComs::Clear();
+    platform::SetPrefs(nullptr);
+}
+
+int RunApp(const AppOptions& options) {
+    if (options.memoryMb) platform::OverrideSystemMemoryMb(options.memoryMb);
+    std::string error;
+    if (!OpenStorage(options, error)) {
+        std::fprintf(stderr, "cadence: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<platform::Backend> backend =
+        options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
+    platform::BackendConfig config;
+    config.frameSeconds = options.frameMs / 1000.0;
+    if (!backend->Init(config, &error)) {
+        std::fprintf(stderr, "cadence: %s\n", error.c_str());
+        return 1;
+    }
+    platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
+                   platform::DataFolder().string());
+    Boot();
+
+    bool quit = false;
+    bool paused = false;
+    std::vector<platform::AppEvent> events;
+    std::vector<int> lifecycle;
+    for (int64_t frame = 0; !quit && (options.frames < 0 || frame < options.frames); ++frame) {
+        events.clear();
+        lifecycle.clear();
+        double now = backend->BeginFrame(events);
+        for (platform::AppEvent e : events) {
+            if (e == platform::AppEvent::Quit) {
+                quit = true;
+            } else {
+                paused = e == platform::AppEvent::Pause;
+                lifecycle.push_back(paused ? 1 : 0);
+            }
+        }
+        // Closing the window goes through the pause path first, so that saves are written.
+        if (quit && !paused) lifecycle.push_back(1);
+        RunFrame(now, lifecycle);
+        backend->EndFrame();
+    }
+    if (options.printState) {
+        std::printf("%s\n", std::string(GameStateName(GameLogic::Instance()->State())).c_str());
+        std::fflush(stdout);
+    }
+    Shutdown();
+    return 0;
+}
+
+}  // namespace app

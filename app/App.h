@@ -1,0 +1,36 @@
+#pragma once
+// The game program: options, boot and the frame loop on a chosen backend.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;  // -1: until the window closes
+    double frameMs = 1000.0 / 60.0;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<int> memoryMb;
+    bool printState = false;
+};
+
+enum class ParseResult { Ok, Help, Error };
+
+ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& options, std::string& message);
+std::string Usage();
+
+// Boots and runs the game; returns the process exit code.
+int RunApp(const AppOptions& options);
+
+// The pieces of RunApp, for tests that drive frames themselves.
+bool OpenStorage(const AppOptions& options, std::string& error);
+void Boot();
+// One frame of the loop (after the backend began it at `gameTime`).
+void RunFrame(double gameTime, const std::vector<int>& lifecycle);
+void Shutdown();
+
+}  // namespace app

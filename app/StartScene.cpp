@@ -1,0 +1,52 @@
+#include "app/StartScene.h"
+
+#include "frame/FPSMono.h"
+#include "frame/MainScript.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneGraph.h"
+
+namespace app {
+
+void BuildStartScene(platform::SceneGraph& graph) {
+    using namespace platform;
+    Node* root = graph.CreateRoot("MainScript");
+    auto* script = root->AddComponent<MainScript>();
+    script->logEnabled = true;
+    script->AdvertTest = false;
+    script->BulletTest = true;
+
+    // The run camera rig: the parent carries the rig's motion, the camera its tilt.
+    Node* rig = root->AddChild("CameraParent");
+    rig->SetPosition({25.0f, 4.0f, 0.5f});
+    Node* mainCameraNode = rig->AddChild("MainCamera");
+    mainCameraNode->SetLocalPosition({0.0f, -1.0f, -2.0f});
+    mainCameraNode->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    auto* mainCamera = mainCameraNode->AddComponent<Camera>();
+    mainCamera->fieldOfView = 90.0f;
+    mainCamera->nearClip = 0.1f;
+    mainCamera->farClip = 400.0f;
+    mainCamera->cullingMask = ~(LayerBit(kLayerUI) | LayerBit(kLayerHideUI) | LayerBit(kLayer2DEffect));
+    mainCamera->depth = 0.0f;
+    mainCameraNode->AddChild("Audio Source");
+    mainCameraNode->AddChild("Audio Shot");
+
+    // The interface camera draws the canvas over the world.
+    Node* uiCameraNode = root->AddChild("UICamera");
+    uiCameraNode->SetLayer(kLayerUI);
+    auto* uiCamera = uiCameraNode->AddComponent<Camera>();
+    uiCamera->projection = Camera::Projection::Orthographic;
+    uiCamera->cullingMask = LayerBit(kLayerUI);
+    uiCamera->depth = 10.0f;
+    uiCamera->clear = Camera::Clear::Depth;
+    uiCamera->nearClip = -1000.0f;
+    uiCamera->farClip = 1000.0f;
+    Node* canvas = uiCameraNode->AddChild("Canvas");
+    canvas->SetLayer(kLayerUI);
+
+    Node* logViewer = root->AddChild("LogViewer");
+    logViewer->AddComponent<FPSMono>();
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#include "frame/AppConstant.h"
+
+#include "platform/device/Device.h"
+#include "platform/store/Paths.h"
+
+int AppConstant::ScreenWidth() {
+    static const int width = platform::Screen().width;
+    return width;
+}
+
+int AppConstant::ScreenHeight() {
+    static const int height = platform::Screen().height;
+    return height;
+}
+
+std::string AppConstant::Version() { return CADENCE_VERSION; }
+
+std::string AppConstant::GetStreamingAsset() { return platform::ContentFolder().string(); }
+
+std::string AppConstant::GetPersistentDataPath() { return platform::DataFolder().string(); }
+
+std::string AppConstant::GetDataPath() { return std::string(CADENCE_SOURCE_DIR) + "/assets"; }

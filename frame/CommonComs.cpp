@@ -1,0 +1,18 @@
+#include "frame/CommonComs.h"
+
+void CommonComs::Clear() {
+    MainObj = nullptr;
+    MainCamera = nullptr;
+    UICamera = nullptr;
+    MainScript = nullptr;
+    AudioObj = nullptr;
+    AudioShotObj = nullptr;
+    CanvasRoot = nullptr;
+    MainUIRoot = nullptr;
+    SecondUIRoot = nullptr;
+    TripleUIRoot = nullptr;
+    UICanMoveRoot = nullptr;
+    EffectRoot3D = nullptr;
+    EffectRoot2D = nullptr;
+    LogViewer = nullptr;
+}

@@ -1,0 +1,17 @@
+#include "frame/FPSMono.h"
+
+#include <cmath>
+
+void FPSMono::Update(float now) {
+    ++m_FrameUpdate;
+    float elapsed = now - m_LastUpdateShowTime;
+    if (elapsed >= m_UpdateShowDeltaTime) {
+        m_FPS = static_cast<float>(m_FrameUpdate) / elapsed;
+        m_FrameUpdate = 0;
+        m_LastUpdateShowTime = now;
+    }
+}
+
+std::string FPSMono::Text() const {
+    return "FPS: " + std::to_string(static_cast<int>(std::lround(m_FPS)));
+}

@@ -1,0 +1,80 @@
+#include "frame/GameStart.h"
+
+#include "frame/AppConstant.h"
+#include "frame/AppLayers.h"
+#include "frame/AppSet.h"
+#include "frame/CommonComs.h"
+#include "frame/DontDestoryOnLoadScript.h"
+#include "frame/IEnumeratorMgr.h"
+#include "frame/MainScript.h"
+#include "frame/RootTools.h"
+#include "frame/TimeMgr.h"
+#include "gameplay/GameLogic.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/SceneGraph.h"
+
+namespace {
+
+platform::Node* Require(const char* path) {
+    platform::Node* node = platform::SceneGraph::Instance().FindByPath(path);
+    if (!node) platform::Logf(platform::LogLevel::Error, "boot", "the start scene has no {}", path);
+    return node;
+}
+
+}  // namespace
+
+void GameStart::CreationPhase() {
+    platform::Node* root = platform::SceneGraph::Instance().FindByPath("MainScript");
+    auto* script = root ? root->GetComponent<MainScript>() : nullptr;
+    platform::SetLogEnabled(script ? script->logEnabled : false);
+    AppSet::AppConstSet();
+    AddScripts();
+    AppLayers::InitLayers();
+}
+
+void GameStart::AddScripts() {
+    CommonComs::MainObj = Require("MainScript");
+    CommonComs::MainObj->AddComponent<DontDestoryOnLoadScript>();
+    CommonComs::MainObj->AddComponent<IEnumeratorMgr>();
+    CommonComs::MainObj->AddComponent<Utils::Time::TimeMgr>();
+}
+
+void GameStart::StartPhase() {
+    AddRoot();
+    InitDefaultWind();
+    InitScript();
+}
+
+void GameStart::AddRoot() {
+    CommonComs::MainScript = CommonComs::MainObj->GetComponent<MainScript>();
+    platform::Node* mainCamera = Require("MainScript/CameraParent/MainCamera");
+    CommonComs::MainCamera = mainCamera ? mainCamera->GetComponent<platform::Camera>() : nullptr;
+    CommonComs::AudioObj = Require("MainScript/CameraParent/MainCamera/Audio Source");
+    CommonComs::AudioShotObj = Require("MainScript/CameraParent/MainCamera/Audio Shot");
+    platform::Node* uiCamera = platform::SceneGraph::Instance().Find("UICamera");
+    CommonComs::UICamera = uiCamera ? uiCamera->GetComponent<platform::Camera>() : nullptr;
+    CommonComs::CanvasRoot = Require("MainScript/UICamera/Canvas");
+    CommonComs::LogViewer = CommonComs::MainObj->Find("LogViewer");
+
+    // The canvas keeps the reference width and follows the screen's shape.
+    const platform::ScreenSize screen = platform::Screen();
+    AppConstant::CanvasWidth = AppConstant::ResolutionWidth;
+    AppConstant::CanvasHeight = screen.width > 0 ? AppConstant::ResolutionWidth * static_cast<float>(screen.height) /
+                                                       static_cast<float>(screen.width)
+                                                 : AppConstant::ResolutionHeight;
+
+    CommonComs::MainUIRoot = RootTools::CreatCanvasChildRoot("MainUIRoot");
+    CommonComs::SecondUIRoot = RootTools::CreatCanvasChildRoot("TipsUIRoot");
+    CommonComs::TripleUIRoot = RootTools::CreatCanvasChildRoot("TripleUIRoot");
+    SpecialRoot();
+    RootTools::Create3DEffectRoot();
+    RootTools::Create2DEffectRoot();
+}
+
+void GameStart::SpecialRoot() { CommonComs::UICanMoveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot"); }
+
+void GameStart::InitDefaultWind() { GameLogic::Instance()->SetState(GameState::Wind); }
+
+void GameStart::InitScript() { GameLogic::Instance(); }

@@ -1,0 +1,13 @@
+#pragma once
+// The boot: a creation phase and a start phase, each a fixed sequence of steps.
+
+struct GameStart {
+    static void CreationPhase();
+    static void StartPhase();
+
+    static void AddScripts();
+    static void AddRoot();
+    static void SpecialRoot();
+    static void InitDefaultWind();
+    static void InitScript();
+};

@@ -1,0 +1,113 @@
+#include "frame/IEnumeratorMgr.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/store/Paths.h"
+
+namespace {
+IEnumeratorMgr* gRunner = nullptr;
+}
+
+IEnumeratorMgr::IEnumeratorMgr() { gRunner = this; }
+
+IEnumeratorMgr::~IEnumeratorMgr() {
+    if (gRunner == this) gRunner = nullptr;
+}
+
+IEnumeratorMgr* IEnumeratorMgr::Instance() { return gRunner; }
+
+void IEnumeratorMgr::Start(Job job) {
+    if (resuming_) {
+        started_.push_back(std::move(job));
+    } else {
+        jobs_.push_back(std::move(job));
+    }
+}
+
+void IEnumeratorMgr::InvokeCall(float seconds, std::function<void()> cb) {
+    const double due = platform::GameTime() + seconds;
+    Start([due, cb = std::move(cb)] {
+        if (platform::GameTime() < due) return false;
+        if (cb) cb();
+        return true;
+    });
+}
+
+void IEnumeratorMgr::LoadSceneAsyc(const std::string& sceneName, std::function<void()> initCb) {
+    if (gRunner) gRunner->LoadScene(sceneName, std::move(initCb));
+}
+
+void IEnumeratorMgr::LoadScene(const std::string& sceneName, std::function<void()> initCb) {
+    auto mine = platform::SceneGraph::Instance().LoadSceneAsync(sceneName);
+    asyncOperation = mine;
+    // The job looks at the shared field, not at its own request: a finished load there is
+    // served, a newer unfinished one ends this job.
+    Start([this, mine, initCb = std::move(initCb)] {
+        auto current = asyncOperation;
+        if (!current) return true;
+        if (current->isDone) {
+            asyncOperation.reset();
+            if (initCb) initCb();
+            return true;
+        }
+        return current != mine;
+    });
+}
+
+void IEnumeratorMgr::StreamingLoadMp3(int id, ClipCallback success, IdCallback fail) {
+    if (gRunner) gRunner->StreamingToLoad(id, std::move(success), std::move(fail));
+}
+
+void IEnumeratorMgr::StreamingToLoad(int id, ClipCallback success, IdCallback fail) {
+    auto file = platform::ContentFolder() / "mp3" / (std::to_string(id) + ".mp3");
+    localRequest = platform::DecodeMp3Async(file);
+    Start([this, id, file, success = std::move(success), fail = std::move(fail)] {
+        auto request = localRequest;
+        if (!request) return true;  // forgotten by SetLocalState
+        if (!request->isDone()) return false;
+        localRequest.reset();
+        if (!request->clip || request->clip->Empty()) {
+            platform::Logf(platform::LogLevel::Error, "jobs", "built-in song {} failed to decode: {}",
+                           file.string(), request->error);
+            if (fail) fail(id);
+            return true;
+        }
+        clip = request->clip;  // releases the clip held before
+        if (success) success(clip);
+        return true;
+    });
+}
+
+void IEnumeratorMgr::SetLocalState() { localRequest.reset(); }
+
+float IEnumeratorMgr::GetSceneAndMusicProgress(int) const {
+    if (!asyncOperation) return 0.0f;
+    if (asyncOperation->isDone) return 1.0f;
+    return asyncOperation->progress;
+}
+
+void IEnumeratorMgr::ResumeJobs() {
+    std::vector<Job> running;
+    running.swap(jobs_);
+    resuming_ = true;
+    stopped_ = false;
+    for (auto& job : running) {
+        if (stopped_) break;
+        if (!job()) jobs_.push_back(std::move(job));
+    }
+    resuming_ = false;
+    if (stopped_) {
+        jobs_.clear();
+    } else {
+        for (auto& job : started_) jobs_.push_back(std::move(job));
+    }
+    started_.clear();
+}
+
+void IEnumeratorMgr::SetRunning(bool running) {
+    if (!running) {
+        stopped_ = true;
+        jobs_.clear();
+        started_.clear();
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The synchronous message bus. A sender hands a numbered message to every listener
+// registered for its id, in registration order, before Send returns.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/Messages.h"
+#include "frame/Singleton.h"
+
+struct MessageBody {
+    uint16_t msgId = 0;
+    std::vector<std::any> objs;
+};
+
+using MessageCallBack = std::function<void()>;
+
+class IEventLister {
+public:
+    virtual ~IEventLister() = default;
+    virtual std::span<const uint16_t> msgIds() const = 0;
+    virtual void RegistEventListen(IEventLister* listener);
+    virtual void UnRegistEventListen(IEventLister* listener);
+    virtual void ProcessEvent(const MessageBody& message) = 0;
+    // The listener's text form in log lines.
+    virtual std::string ListenerName() const;
+};
+
+struct MessageNode {
+    IEventLister* listen = nullptr;
+    // Shared so that a node unlinked during delivery still leads to its successor.
+    std::shared_ptr<MessageNode> next;
+    bool removed = false;  // unlinked: delivery passes over it to its successor
+};
+
+class MessageCtrl : public Utils::Singleton<MessageCtrl> {
+public:
+    void RegisterEvent(IEventLister* listener, std::span<const uint16_t> ids);
+    void RegisterMes(uint16_t id, std::shared_ptr<MessageNode> node);
+    void UnRegistEventListen(IEventLister* listener, std::span<const uint16_t> ids);
+    void RemoveEventListen(IEventLister* listener, uint16_t id);
+    void ProcessEvent(const MessageBody& message);
+
+    bool HasListeners(uint16_t id) const { return messDic.count(id) != 0; }
+    size_t ListenerCount(uint16_t id) const;
+
+private:
+    std::unordered_map<uint16_t, std::shared_ptr<MessageNode>> messDic;
+};
+
+class MessageSend {
+public:
+    static void Send(uint16_t id, std::vector<std::any> objs = {});
+    template <typename E>
+    static void Send(E id, std::vector<std::any> objs = {}) {
+        Send(MsgId(id), std::move(objs));
+    }
+    static void SendMessage(const MessageBody& message);
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Decoding of an audio file into a clip in the background; the request is polled on the
+// frame thread.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+struct DecodeRequest {
+    std::atomic<bool> done{false};
+    // Valid once done: the clip, or the reason it could not be made.
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+
+    bool isDone() const { return done.load(std::memory_order_acquire); }
+};
+
+// Decodes an MP3 (gapless: the encoder's delay and padding are dropped) on a worker thread.
+std::shared_ptr<DecodeRequest> DecodeMp3Async(const std::filesystem::path& file);
+// The same, on the calling thread.
+std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// What a backend gives the frame loop: a frame clock, input and lifecycle events, and (for
+// the desktop) a window to present into.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class AppEvent { Pause, Resume, Quit };
+
+struct BackendConfig {
+    int width = 720;   // requested window or surface size in pixels
+    int height = 1560;
+    double frameSeconds = 1.0 / 60.0;  // headless: the length of every frame
+    bool visible = true;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+    virtual bool Init(const BackendConfig& config, std::string* error) = 0;
+    // Pumps input and lifecycle events; returns the game time (seconds) of the new frame.
+    virtual double BeginFrame(std::vector<AppEvent>& events) = 0;
+    // Presents what was drawn and waits for the next frame's turn.
+    virtual void EndFrame() = 0;
+    // True when a GL context is current (rendering can happen).
+    virtual bool HasGraphics() const { return false; }
+};
+
+std::unique_ptr<Backend> CreateHeadlessBackend();
+std::unique_ptr<Backend> CreateSdlBackend();
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/Pointer.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+
+namespace platform::sdl {
+namespace {
+
+SDL_Window* gWindow = nullptr;
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        gWindow = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    const char* Name() const override { return "sdl"; }
+    bool HasGraphics() const override { return context_ != nullptr; }
+
+    bool Init(const BackendConfig& config, std::string* error) override {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error) *error = std::string("SDL video: ") + SDL_GetError();
+            return false;
+        }
+        // Portrait window: the reference 720 x 1560 scaled to fit the display.
+        int w = config.width;
+        int h = config.height;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            float scale = std::min(1.0f, std::min(usable.h * 0.92f / h, usable.w * 0.92f / w));
+            w = static_cast<int>(std::lround(w * scale));
+            h = static_cast<int>(std::lround(h * scale));
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+        if (!config.visible) flags |= SDL_WINDOW_HIDDEN;
+        window_ = SDL_CreateWindow("Cadence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            if (error) *error = std::string("SDL window: ") + SDL_GetError();
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            if (error) *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetSwapInterval(0);  // the loop paces itself to the target frame rate
+        gWindow = window_;
+        UpdateScreenSize();
+        start_ = SDL_GetPerformanceCounter();
+        nextFrame_ = start_;
+        return true;
+    }
+
+    double BeginFrame(std::vector<AppEvent>& events) override {
+        BeginPointerFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e, events);
+        return static_cast<double>(SDL_GetPerformanceCounter() - start_) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void EndFrame() override {
+        SDL_GL_SwapWindow(window_);
+        // Honour the target frame rate.
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const int fps = std::max(1, TargetFrameRate());
+        nextFrame_ += freq / static_cast<Uint64>(fps);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (nextFrame_ > now) {
+            SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / freq));
+        } else if (now - nextFrame_ > freq / 4) {
+            nextFrame_ = now;  // far behind (a stall): do not try to catch up
+        }
+    }
+
+private:
+    void UpdateScreenSize() {
+        int dw = 0;
+        int dh = 0;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        SetScreen({dw, dh});
+    }
+
+    glm::vec2 ToPixels(float windowX, float windowY) const {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        ScreenSize s = Screen();
+        float sx = ww > 0 ? static_cast<float>(s.width) / ww : 1.0f;
+        float sy = wh > 0 ? static_cast<float>(s.height) / wh : 1.0f;
+        return {windowX * sx, static_cast<float>(s.height) - windowY * sy};
+    }
+
+    void SetPaused(bool paused, std::vector<AppEvent>& events) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
+    }
+
+    void Handle(const SDL_Event& e, std::vector<AppEvent>& events) {
+        switch (e.type) {
+            case SDL_QUIT: events.push_back(AppEvent::Quit); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, events); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: SetPaused(false, events); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) SetPointerDown(ToPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) SetPointerUp(ToPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: SetPointerMove(ToPixels(e.motion.x, e.motion.y)); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: HandleFinger(e.tfinger); break;
+            default: break;
+        }
+    }
+
+    void HandleFinger(const SDL_TouchFingerEvent& f) {
+        // With multi-touch off only the first finger counts.
+        if (f.type == SDL_FINGERDOWN && finger_ < 0) finger_ = f.fingerId;
+        if (f.fingerId != finger_) return;
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        glm::vec2 p = ToPixels(f.x * ww, f.y * wh);
+        if (f.type == SDL_FINGERDOWN) SetPointerDown(p);
+        if (f.type == SDL_FINGERMOTION) SetPointerMove(p);
+        if (f.type == SDL_FINGERUP) {
+            SetPointerUp(p);
+            finger_ = -1;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Uint64 start_ = 0;
+    Uint64 nextFrame_ = 0;
+    bool paused_ = false;
+    SDL_FingerID finger_ = -1;
+};
+
+}  // namespace
+
+SDL_Window* Window() { return gWindow; }
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<sdl::SdlBackend>(); }
+
+}  // namespace platform

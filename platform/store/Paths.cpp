@@ -1,0 +1,64 @@
+#include "platform/store/Paths.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+Folders& Current() {
+    static Folders folders = DefaultFolders();
+    return folders;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "cadence";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "cadence";
+    }
+    return std::filesystem::temp_directory_path() / "cadence";
+}
+
+Folders DefaultFolders() {
+    Folders f;
+    f.data = DefaultDataFolder();
+    f.content = std::filesystem::path(CADENCE_GEN_DIR) / "content";
+    f.resourceRoots = {std::filesystem::path(CADENCE_SOURCE_DIR) / "assets",
+                       std::filesystem::path(CADENCE_GEN_DIR) / "assets"};
+    return f;
+}
+
+bool InitFolders(const Folders& folders, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folders.data, ec);
+    if (ec || !std::filesystem::is_directory(folders.data)) {
+        if (error) {
+            *error = "cannot create the data folder " + folders.data.string() +
+                     (ec ? ": " + ec.message() : std::string{});
+        }
+        return false;
+    }
+    // A folder that exists but cannot be written fails later in confusing ways; probe now.
+    auto probe = folders.data / ".write-test";
+    {
+        std::ofstream out(probe);
+        if (!out) {
+            if (error) *error = "cannot write to the data folder " + folders.data.string();
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    Current() = folders;
+    return true;
+}
+
+const std::filesystem::path& DataFolder() { return Current().data; }
+const std::filesystem::path& ContentFolder() { return Current().content; }
+const std::vector<std::filesystem::path>& ResourceRoots() { return Current().resourceRoots; }
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+
+#include "app/App.h"
+#include "frame/CommonComs.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace testing_support {
+
+LogCapture::LogCapture()
+    : id_(platform::AddLogSink([this](platform::LogLevel level, std::string_view tag, std::string_view text) {
+          records_.push_back(LogRecord{level, std::string(tag), std::string(text)});
+      })) {}
+
+LogCapture::~LogCapture() { platform::RemoveLogSink(id_); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+size_t LogCapture::Count(std::string_view text) const {
+    size_t n = 0;
+    for (const auto& r : records_) {
+        if (r.text.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+size_t LogCapture::Errors() const {
+    size_t n = 0;
+    for (const auto& r : records_) {
+        if (r.level == platform::LogLevel::Error) ++n;
+    }
+    return n;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("cadence-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void ResetEngine() {
+    platform::SceneGraph::Instance().Clear();
+    CommonComs::Clear();
+    platform::ResetFrameClock();
+}
+
+BootedGame::BootedGame(double frameMs) : frameSeconds_(frameMs / 1000.0) {
+    ResetEngine();
+    app::AppOptions options;
+    options.dataDir = dir_.Path();
+    std::string error;
+    if (!app::OpenStorage(options, error)) ADD_FAILURE() << error;
+    app::Boot();
+}
+
+BootedGame::~BootedGame() { app::Shutdown(); }
+
+void BootedGame::Frames(int count, std::vector<int> lifecycle) {
+    for (int i = 0; i < count; ++i) {
+        time_ += frameSeconds_;
+        app::RunFrame(time_, i == 0 ? lifecycle : std::vector<int>{});
+    }
+}
+
+void BootedGame::FrameOf(double ms, std::vector<int> lifecycle) {
+    time_ += ms / 1000.0;
+    app::RunFrame(time_, lifecycle);
+}
+
+}  // namespace testing_support

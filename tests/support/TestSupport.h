@@ -1,0 +1,77 @@
+#pragma once
+// Helpers shared by the tests: captured log records, temporary folders, and a booted game on
+// the headless backend.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace testing_support {
+
+struct LogRecord {
+    platform::LogLevel level;
+    std::string tag;
+    std::string text;
+};
+
+// Collects every log record while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogRecord>& Records() const { return records_; }
+    bool Contains(std::string_view text) const;
+    size_t Count(std::string_view text) const;
+    size_t Errors() const;
+    void Clear() { records_.clear(); }
+
+private:
+    int id_;
+    std::vector<LogRecord> records_;
+};
+
+// A fresh folder removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The game booted on a temp data folder with a fresh key-value store; frames advance a
+// fixed step. Tears everything down in the destructor.
+class BootedGame {
+public:
+    explicit BootedGame(double frameMs = 1000.0 / 60.0);
+    ~BootedGame();
+    BootedGame(const BootedGame&) = delete;
+    BootedGame& operator=(const BootedGame&) = delete;
+
+    // Runs frames; pause/resume may be passed for the first of them (1 = paused).
+    void Frames(int count, std::vector<int> lifecycle = {});
+    // Runs one frame whose length is `ms` (a hitch or a stall).
+    void FrameOf(double ms, std::vector<int> lifecycle = {});
+    double GameTime() const { return time_; }
+    const std::filesystem::path& DataFolder() const { return dir_.Path(); }
+
+private:
+    TempDir dir_;
+    double frameSeconds_;
+    double time_ = 0.0;
+};
+
+// Resets the process-wide engine state between tests (scene graph, singletons of the frame).
+void ResetEngine();
+
+}  // namespace testing_support
