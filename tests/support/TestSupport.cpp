@@ -7,6 +7,8 @@
 
 #include "app/App.h"
 #include "frame/CommonComs.h"
+#include "gameplay/GameLogic.h"
+#include "gameplay/GameRunData.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
@@ -52,6 +54,13 @@ TempDir::~TempDir() {
 }
 
 void ResetEngine() {
+    // The run state machine lives for the process in the game; tests start each from scratch.
+    if (GameLogic::HasInstance()) {
+        GameLogic* logic = GameLogic::Instance();
+        logic->UnRegistEventListen(logic);
+        GameLogic::ResetInstance();
+    }
+    GameRunData::ResetInstance();
     platform::SceneGraph::Instance().Clear();
     CommonComs::Clear();
     platform::ResetFrameClock();

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <cstdio>
+#include <memory>
+
+#include "app/App.h"
+#include "frame/AppConstant.h"
+#include "frame/AppSet.h"
+#include "frame/CommonComs.h"
+#include "frame/IEnumeratorMgr.h"
+#include "frame/TimeMgr.h"
+#include "gameplay/GameLogic.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneGraph.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+RunResult RunCadence(const std::string& args) {
+    std::string cmd = std::string(CADENCE_BINARY_DIR) + "/cadence " + args + " 2>/dev/null";
+    RunResult r{-1, {}};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 256> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Boot, BuildsTheRootsInOrderAndEndsInTheMenus) {
+    testing_support::BootedGame game;
+    EXPECT_EQ(GameLogic::Instance()->State(), GameState::Wind);
+    EXPECT_EQ(GameLogic::Instance()->LastState(), GameState::None);
+    ASSERT_NE(CommonComs::MainObj, nullptr);
+    EXPECT_NE(CommonComs::MainObj->GetComponent<IEnumeratorMgr>(), nullptr);
+    EXPECT_EQ(CommonComs::MainObj->GetComponent<Utils::Time::TimeMgr>(), Utils::Time::TimeMgr::Instance());
+    EXPECT_TRUE(platform::SceneGraph::Instance().IsPersistent(CommonComs::MainObj));
+    ASSERT_NE(CommonComs::MainCamera, nullptr);
+    ASSERT_NE(CommonComs::UICamera, nullptr);
+    EXPECT_NE(CommonComs::AudioObj, nullptr);
+    EXPECT_NE(CommonComs::LogViewer, nullptr);
+
+    // Interface roots are siblings under the canvas in creation order: later ones draw above.
+    platform::Node* canvas = CommonComs::CanvasRoot;
+    ASSERT_NE(canvas, nullptr);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < canvas->ChildCount(); ++i) names.push_back(canvas->Child(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"MainUIRoot", "TipsUIRoot", "TripleUIRoot", "UICanMoveRoot"}));
+    for (platform::Node* root : {CommonComs::MainUIRoot, CommonComs::SecondUIRoot, CommonComs::TripleUIRoot}) {
+        EXPECT_EQ(root->Layer(), platform::kLayerUI);
+    }
+    EXPECT_EQ(CommonComs::EffectRoot3D->Parent(), CommonComs::MainObj);
+    EXPECT_EQ(CommonComs::EffectRoot2D->Name(), "EffectRoot2D");
+    EXPECT_FLOAT_EQ(AppConstant::CanvasWidth, 720.0f);
+    EXPECT_FALSE(platform::MultiTouchEnabled());
+    EXPECT_EQ(platform::SleepTimeout(), -1);
+
+    // The scheduler runs from the first frame on.
+    game.Frames(3);
+    EXPECT_GT(Utils::Time::TimeMgr::Instance()->currentTime(), 0.0);
+}
+
+TEST(Boot, FrameRateFollowsTheMemoryClass) {
+    platform::OverrideSystemMemoryMb(1024);
+    {
+        testing_support::BootedGame game;
+        EXPECT_EQ(AppSet::memorySize, MemorySize::LessOne);
+        EXPECT_EQ(platform::TargetFrameRate(), 30);
+    }
+    platform::OverrideSystemMemoryMb(std::nullopt);
+}
+
+TEST(Options, ParsesKnownOptionsAndRejectsTheRest) {
+    struct Case {
+        std::vector<std::string> args;
+        app::ParseResult result;
+    };
+    for (const Case& c : {Case{{"--headless", "--frames", "120"}, app::ParseResult::Ok},
+                          Case{{"--data-dir", "/tmp/x", "--memory-mb", "2048"}, app::ParseResult::Ok},
+                          Case{{"--help"}, app::ParseResult::Help}, Case{{"--bogus"}, app::ParseResult::Error},
+                          Case{{"--frames"}, app::ParseResult::Error}, Case{{"--frames", "-3"}, app::ParseResult::Error},
+                          Case{{"--frames", "12x"}, app::ParseResult::Error},
+                          Case{{"--frame-ms", "0"}, app::ParseResult::Error}}) {
+        app::AppOptions options;
+        std::string message;
+        EXPECT_EQ(app::ParseOptions(c.args, options, message), c.result) << c.args.front();
+    }
+}
+
+TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
+    testing_support::TempDir dir;
+    RunResult ok = RunCadence("--headless --frames 120 --data-dir " + dir.Path().string());
+    EXPECT_EQ(ok.code, 0);
+    EXPECT_EQ(ok.out, "Wind\n");
+    EXPECT_EQ(RunCadence("--no-such-option").code, 2);
+    std::ofstream(dir.Path() / "plainfile") << "x";
+    EXPECT_EQ(RunCadence("--headless --frames 1 --data-dir " + (dir.Path() / "plainfile" / "d").string()).code, 1);
+    // A corrupt key-value store is moved aside and the game still starts.
+    std::ofstream(dir.Path() / "prefs.sqlite", std::ios::trunc) << "not a database at all";
+    std::filesystem::remove(dir.Path() / "prefs.sqlite-wal");
+    std::filesystem::remove(dir.Path() / "prefs.sqlite-shm");
+    RunResult again = RunCadence("--headless --frames 5 --data-dir " + dir.Path().string());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, "Wind\n");
+}
+
+}  // namespace
