@@ -1,0 +1,297 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/core/FrameHooks.h"
+
+#include "platform/core/Log.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTag = "Http";
+
+void GlobalInit() {
+    static const bool initialised = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)initialised;
+}
+
+std::filesystem::path TempNameFor(const std::filesystem::path& target) {
+    static std::atomic<uint64_t> serial{0};
+    // Unique per process and request, so two downloads of one file never share a temp file.
+    return target.parent_path() / (target.filename().string() + "." + std::to_string(getpid()) +
+                                   "-" + std::to_string(++serial) + ".part");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- HttpRequest
+
+HttpRequest::~HttpRequest() {
+    if (!fileWritten)
+        DiscardTemp();
+}
+
+float HttpRequest::Progress() const {
+    if (state == HttpState::Done)
+        return 1.0f;
+    if (total <= 0)
+        return 0.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(downloaded) / total));
+}
+
+void HttpRequest::Cancel() {
+    if (state != HttpState::Running)
+        return;
+    state = HttpState::Cancelled;
+    error = "cancelled";
+    // The client drops its reference at the next Poll, never inside this call.
+    if (client)
+        client->Detach(*this);
+    DiscardTemp();
+}
+
+bool HttpRequest::OpenTemp() {
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    file = std::fopen(temp.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + temp.string();
+        return false;
+    }
+    return true;
+}
+
+void HttpRequest::DiscardTemp() {
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!temp.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+    }
+}
+
+size_t HttpRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
+    auto* r = static_cast<HttpRequest*>(self);
+    const size_t n = size * count;
+    if (!r->decided) {
+        r->decided = true;
+        if (!r->target.empty()) {
+            // Only a 200 body may become the file; any other reply stays in memory.
+            long code = 0;
+            curl_easy_getinfo(static_cast<CURL*>(r->easy), CURLINFO_RESPONSE_CODE, &code);
+            if (code == 200) {
+                if (!r->OpenTemp())
+                    return 0;
+                r->toMemory = false;
+            }
+        }
+    }
+    if (r->toMemory) {
+        r->body.append(data, n);
+    } else if (std::fwrite(data, 1, n, r->file) != n) {
+        r->error = "cannot write " + r->temp.string();
+        return 0;
+    }
+    r->downloaded += static_cast<int64_t>(n);
+    return n;
+}
+
+int HttpRequest::OnProgress(void* self, int64_t dlTotal, int64_t, int64_t, int64_t) {
+    auto* r = static_cast<HttpRequest*>(self);
+    if (dlTotal > 0)
+        r->total = dlTotal;
+    return 0;
+}
+
+// ---------------------------------------------------------------- HttpClient
+
+HttpClient::HttpClient(std::filesystem::path caFile) : caFile(std::move(caFile)) {
+    GlobalInit();
+    multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& r : active) {
+        if (r->state == HttpState::Running) {
+            r->state = HttpState::Failed;
+            r->error = "the HTTP client was shut down";
+            Detach(*r);
+            r->DiscardTemp();
+        }
+        r->client = nullptr;
+    }
+    active.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpOptions& options) {
+    std::shared_ptr<HttpRequest> request(new HttpRequest());
+    HttpRequest& r = *request;
+    r.client = this;
+    if (!options.downloadTo.empty() && !options.headOnly) {
+        r.target = options.downloadTo;
+        r.temp = TempNameFor(r.target);
+    }
+    CURL* easy = multi ? curl_easy_init() : nullptr;
+    if (!easy) {
+        r.state = HttpState::Failed;
+        r.error = "cannot create an HTTP request";
+        return request;
+    }
+    r.easy = easy;
+    r.errorBuffer.assign(CURL_ERROR_SIZE, '\0');
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Cadence/" CADENCE_VERSION);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer.data());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    // Peer checks are never relaxed; a private CA is the way to test against a local server.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    if (options.timeoutMs > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutMs));
+    }
+    if (options.connectTimeoutMs > 0) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(options.connectTimeoutMs));
+    }
+    if (options.stallSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallSeconds));
+    }
+    if (options.headOnly)
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpRequest::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &r);
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        r.easy = nullptr;
+        r.state = HttpState::Failed;
+        r.error = "cannot start an HTTP request";
+        return request;
+    }
+    active.push_back(request);
+    return request;
+}
+
+void HttpClient::Poll() {
+    if (active.empty())
+        return;
+    auto* m = static_cast<CURLM*>(multi);
+    int running = 0;
+    curl_multi_perform(m, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        HttpRequest* r = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+        if (r)
+            Finish(*r, msg->data.result);
+    }
+    for (auto& r : active) {
+        // Nobody holds the request any more: nobody will read its result.
+        if (r->state == HttpState::Running && r.use_count() == 1)
+            r->Cancel();
+    }
+    std::erase_if(active, [](const auto& r) { return r->state != HttpState::Running; });
+}
+
+void HttpClient::Detach(HttpRequest& r) {
+    if (!r.easy)
+        return;
+    auto* easy = static_cast<CURL*>(r.easy);
+    curl_multi_remove_handle(static_cast<CURLM*>(multi), easy);
+    curl_easy_cleanup(easy);
+    r.easy = nullptr;
+}
+
+void HttpClient::Finish(HttpRequest& r, int curlResult) {
+    auto* easy = static_cast<CURL*>(r.easy);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced >= 0) {
+        r.total = announced;
+    }
+    const auto result = static_cast<CURLcode>(curlResult);
+    if (result != CURLE_OK) {
+        r.state = HttpState::Failed;
+        r.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+        if (r.error.empty()) {
+            r.error = r.errorBuffer[0] ? std::string(r.errorBuffer.data())
+                                       : std::string(curl_easy_strerror(result));
+        }
+        Logf(LogLevel::Debug, kTag, "request failed: {}", r.error);
+        Detach(r);
+        r.DiscardTemp();
+        return;
+    }
+    Detach(r);
+    r.state = HttpState::Done;
+    if (r.target.empty() || r.responseCode != 200)
+        return;
+
+    if (!r.file && (r.decided || !r.OpenTemp())) {  // no file opened yet: an empty 200 body
+        r.state = HttpState::Failed;
+        if (r.error.empty())
+            r.error = "the reply body was not kept";
+        r.DiscardTemp();
+        return;
+    }
+    if (r.total >= 0 && r.downloaded != r.total) {
+        r.state = HttpState::Failed;
+        r.error = "received " + std::to_string(r.downloaded) + " of " + std::to_string(r.total) +
+                  " announced bytes";
+        r.DiscardTemp();
+        return;
+    }
+    // Flush to the disk before the rename so that a crash never leaves a short file under
+    // the final name.
+    bool ok = std::fflush(r.file) == 0 && fsync(fileno(r.file)) == 0;
+    ok = std::fclose(r.file) == 0 && ok;
+    r.file = nullptr;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(r.temp, r.target, ec);
+    if (!ok || ec) {
+        r.state = HttpState::Failed;
+        r.error = "cannot write " + r.target.string() + (ec ? ": " + ec.message() : "");
+        r.DiscardTemp();
+        return;
+    }
+    r.fileWritten = true;
+}
+
+HttpClient& DefaultHttpClient() {
+    static HttpClient client;
+    // The game's client advances once per frame, before the game's tick.
+    static const int hook = AddFrameHook(FramePhase::Background, [] { client.Poll(); });
+    (void)hook;
+    return client;
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#pragma once
+// HTTP(S) GET requests that proceed without blocking the frame: the frame loop calls
+// HttpClient::Poll once per frame, and all progress, body and completion updates happen
+// inside that call, on the frame thread.
+//
+// HTTPS peers are always verified (against the configured CA file, or the system's roots
+// when none is set). A request in download mode writes its body to a temporary file beside
+// the target and renames it to the target only when the reply is a status-200 body whose
+// length matches the announced length; otherwise no file is left behind.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class HttpClient;
+
+struct HttpOptions {
+    // Limit for the whole request; 0 for none.
+    int timeoutMs = 0;
+    int connectTimeoutMs = 15000;
+    // A transfer that receives nothing for this long fails; 0 for never.
+    int stallSeconds = 30;
+    // Ask for the headers only (a light probe of a URL).
+    bool headOnly = false;
+    // Download mode: the file the body ends up in. Empty: the body is kept in memory.
+    std::filesystem::path downloadTo;
+};
+
+enum class HttpState {
+    Running,
+    Done,       // a reply arrived (any status code) and was read whole
+    Failed,     // no reply, TLS failure, time-out, cut-off body, or the file could not be written
+    Cancelled,  // Cancel() or dropped before completion
+};
+
+class HttpRequest {
+  public:
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+    ~HttpRequest();
+
+    HttpState State() const { return state; }
+    bool IsDone() const { return state != HttpState::Running; }
+    // A network-level failure: no usable reply.
+    bool IsNetworkError() const { return state == HttpState::Failed; }
+    bool IsTimeout() const { return timedOut; }
+    // The HTTP status code of the reply; 0 while none arrived.
+    long ResponseCode() const { return responseCode; }
+    const std::string& Error() const { return error; }
+
+    // The body in memory mode; in download mode the body of a reply other than 200.
+    const std::string& Body() const { return body; }
+    // Bytes of the body received so far.
+    int64_t Downloaded() const { return downloaded; }
+    // The announced body length; -1 while unknown.
+    int64_t Total() const { return total; }
+    // Received fraction 0..1 of the announced length; 1 once done.
+    float Progress() const;
+
+    // Download mode: true once the body has been renamed onto the target.
+    bool FileWritten() const { return fileWritten; }
+    const std::filesystem::path& File() const { return target; }
+
+    // Stops the transfer and removes its temporary file. Nothing happens once done.
+    void Cancel();
+
+  private:
+    friend class HttpClient;
+    HttpRequest() = default;
+
+    static size_t OnWrite(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, int64_t dlTotal, int64_t dlNow, int64_t, int64_t);
+    bool OpenTemp();
+    void DiscardTemp();
+
+    HttpClient* client = nullptr;
+    void* easy = nullptr;  // CURL*
+    HttpState state = HttpState::Running;
+    bool timedOut = false;
+    bool fileWritten = false;
+    bool toMemory = true;  // decided at the first body byte in download mode
+    bool decided = false;
+    long responseCode = 0;
+    int64_t downloaded = 0;
+    int64_t total = -1;
+    std::string body;
+    std::string error;
+    std::filesystem::path target;
+    std::filesystem::path temp;
+    std::FILE* file = nullptr;
+    std::vector<char> errorBuffer;
+};
+
+class HttpClient {
+  public:
+    // caFile: the certificate authority that HTTPS peers must chain to; empty for the
+    // system's trusted roots.
+    explicit HttpClient(std::filesystem::path caFile = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void SetCaFile(std::filesystem::path caFile) { this->caFile = std::move(caFile); }
+    const std::filesystem::path& CaFile() const { return caFile; }
+
+    // Starts a GET; it proceeds on the following Poll calls. Dropping every reference to
+    // a running request cancels it.
+    std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+
+    // Advances every transfer and completes the finished ones. Call once per frame.
+    void Poll();
+
+    size_t ActiveCount() const { return active.size(); }
+
+  private:
+    friend class HttpRequest;
+    void Finish(HttpRequest& request, int curlResult);
+    void Detach(HttpRequest& request);
+
+    std::filesystem::path caFile;
+    void* multi = nullptr;  // CURLM*
+    std::vector<std::shared_ptr<HttpRequest>> active;
+};
+
+// The engine's client, polled by the frame loop.
+HttpClient& DefaultHttpClient();
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// The network settings of a build: the content server host, the URL-signing key, the
+// time-service URL and the certificate authority file that HTTPS peers are checked against.
+//
+// Sources, later ones winning: the development defaults (tools/cdn/dev.cfg of the source
+// tree, when present), `cadence.cfg` in the writable data folder, then the environment
+// (CADENCE_CDN_HOST, CADENCE_SIGN_KEY, CADENCE_TIME_URL, CADENCE_CA_FILE).
+// Config files hold `key = value` lines with the keys cdn_host, sign_key, time_url and
+// ca_file; `#` starts a comment line. A relative ca_file is taken from the default data
+// folder, where scripts/make-certs writes the development certificates.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct NetSettings {
+    // Host name with an optional port, reached over HTTPS ("cdn.example.com",
+    // "127.0.0.1:47443"); a leading "https://" and trailing slashes are dropped on reading.
+    std::string cdnHost;
+    // Shared with the content server. Never logged; see ToString.
+    std::string signKey;
+    std::string timeUrl;
+    // Empty: the system's trusted roots.
+    std::filesystem::path caFile;
+};
+
+// Applies the key = value lines of one config text. Unknown keys are ignored.
+void ParseNetConfig(std::string_view text, NetSettings& settings);
+// Applies a config file; false when it does not exist or cannot be read.
+bool ReadNetConfigFile(const std::filesystem::path& file, NetSettings& settings);
+// Applies the CADENCE_* environment variables that are set and not empty.
+void ApplyNetEnvironment(NetSettings& settings);
+
+// The development defaults file of the source tree.
+std::filesystem::path DevNetConfigFile();
+
+// All sources in order (see above); logs the printable form.
+NetSettings LoadNetSettings(const std::filesystem::path& dataFolder);
+
+// A printable form for logs, with the signing key shown as "***".
+std::string ToString(const NetSettings& settings);
+
+// "https://" + host.
+std::string CdnBaseUrl(const NetSettings& settings);
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/core/Log.h"
+#include "platform/net/NetSettings.h"
+#include "tests/net/CdnProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::NetSettings;
+
+constexpr const char* kKey = "abcdefghijklmnopqrstuvwxyzabcdef";
+constexpr const char* kVariables[] = {"CADENCE_CDN_HOST", "CADENCE_SIGN_KEY", "CADENCE_TIME_URL",
+                                      "CADENCE_CA_FILE", "XDG_DATA_HOME"};
+
+// Clears the settings' variables for the test and puts the old values back after it.
+class NetSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    void WriteConfig(const std::string& text) {
+        std::ofstream(scratch.Path() / "cadence.cfg") << text;
+    }
+
+    nettest::ScratchDir scratch;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(NetSettingsTest, ParsesKeyValueLines) {
+    NetSettings s;
+    platform::ParseNetConfig(
+        "# comment\n"
+        "  cdn_host =  https://cdn.example.com:8443/ \r\n"
+        "\n"
+        "sign_key=" +
+            std::string(kKey) +
+            "\n"
+            "time_url = http://time.example.com/api?x=1\n"
+            "colour = blue\n"
+            "ca_file = certs/ca.pem\n",
+        s);
+    EXPECT_EQ(s.cdnHost, "cdn.example.com:8443");
+    EXPECT_EQ(s.signKey, kKey);
+    EXPECT_EQ(s.timeUrl, "http://time.example.com/api?x=1");
+    // Relative to the default data folder, where make-certs puts the certificates.
+    EXPECT_EQ(s.caFile, scratch.Path() / "xdg" / "cadence" / "certs" / "ca.pem");
+    EXPECT_EQ(platform::CdnBaseUrl(s), "https://cdn.example.com:8443");
+}
+
+TEST_F(NetSettingsTest, EnvironmentWinsOverTheDataFolderFileWhichWinsOverDevDefaults) {
+    WriteConfig("cdn_host = files.example.com\nsign_key = " + std::string(26, 'f') +
+                "zzzzzz\nca_file = /etc/cadence/ca.pem\n");
+    setenv("CADENCE_SIGN_KEY", kKey, 1);
+    setenv("CADENCE_TIME_URL", "http://env.example.com/t", 1);
+
+    NetSettings dev;
+    ASSERT_TRUE(platform::ReadNetConfigFile(platform::DevNetConfigFile(), dev));
+    const NetSettings s = platform::LoadNetSettings(scratch.Path());
+    EXPECT_EQ(s.cdnHost, "files.example.com");
+    EXPECT_EQ(s.signKey, kKey);
+    EXPECT_EQ(s.timeUrl, "http://env.example.com/t");
+    EXPECT_EQ(s.caFile, "/etc/cadence/ca.pem");
+
+    // With neither file values nor variables, the development defaults remain.
+    std::filesystem::remove(scratch.Path() / "cadence.cfg");
+    unsetenv("CADENCE_SIGN_KEY");
+    unsetenv("CADENCE_TIME_URL");
+    const NetSettings fallback = platform::LoadNetSettings(scratch.Path());
+    EXPECT_EQ(fallback.cdnHost, dev.cdnHost);
+    EXPECT_EQ(fallback.timeUrl, dev.timeUrl);
+    EXPECT_FALSE(fallback.signKey.empty());
+}
+
+TEST_F(NetSettingsTest, KeyNeverReachesTheLogOrThePrintableForm) {
+    // Among the lines, one pasted without "key =" (so it is reported as malformed).
+    WriteConfig(std::string("sign_key = ") + kKey + "\n" + kKey + "\n");
+    std::vector<std::string> records;
+    const int sink =
+        platform::AddLogSink([&](platform::LogLevel, std::string_view, std::string_view text) {
+            records.emplace_back(text);
+        });
+    const NetSettings s = platform::LoadNetSettings(scratch.Path());
+    platform::RemoveLogSink(sink);
+
+    EXPECT_EQ(s.signKey, kKey);
+    const std::string printable = platform::ToString(s);
+    EXPECT_NE(printable.find("sign_key=***"), std::string::npos) << printable;
+    EXPECT_EQ(printable.find(kKey), std::string::npos);
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records)
+        EXPECT_EQ(r.find(kKey), std::string::npos) << r;
+}
+
+TEST_F(NetSettingsTest, DevDefaultsPointAtTheLocalServer) {
+    NetSettings dev;
+    ASSERT_TRUE(platform::ReadNetConfigFile(platform::DevNetConfigFile(), dev));
+    EXPECT_EQ(dev.cdnHost.rfind("127.0.0.1:", 0), 0u) << dev.cdnHost;
+    EXPECT_EQ(dev.timeUrl.rfind("http://127.0.0.1:", 0), 0u) << dev.timeUrl;
+    EXPECT_EQ(dev.caFile, scratch.Path() / "xdg" / "cadence" / "certs" / "ca.pem");
+    ASSERT_EQ(dev.signKey.size(), 32u);
+    for (char c : dev.signKey)
+        EXPECT_TRUE(c >= 'a' && c <= 'z');
+}
+
+}  // namespace

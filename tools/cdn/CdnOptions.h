@@ -1,0 +1,39 @@
+#pragma once
+// Command-line options of cadence-cdn.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cdn {
+
+struct CdnOptions {
+    std::string host = "127.0.0.1";
+    // -1: taken from the config (cdn_host, time_url); 0: any free port.
+    int port = -1;
+    int timePort = -1;
+    std::filesystem::path root;
+    std::filesystem::path config;
+    std::filesystem::path keyFile;
+    std::filesystem::path cert;
+    std::filesystem::path certKey;
+    std::filesystem::path readyFile;
+    int windowMinutes = 30;
+    // Fault injection.
+    int delayMs = 0;
+    int status = 0;  // 0: normal replies
+    bool cutBody = false;
+    int clockOffsetMinutes = 0;
+    bool silentTime = false;
+    bool quiet = false;
+};
+
+// None, with the reason in *error, for unknown options or bad values. *help is set for
+// --help.
+std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, bool* help,
+                                          std::string* error);
+
+const char* CdnUsage();
+
+}  // namespace cdn

@@ -1,0 +1,209 @@
+#include "tools/cdn/CdnServer.h"
+
+#include "platform/core/Clock.h"
+#include "tools/cdn/SignedPath.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace cdn {
+namespace {
+
+bool IsLoopback(const std::string& address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" ||
+           address.rfind("::ffff:127.", 0) == 0;
+}
+
+bool ReadWhole(const std::filesystem::path& file, std::string* out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *out = std::move(s).str();
+    return !in.bad();
+}
+
+}  // namespace
+
+CdnServer::CdnServer(CdnOptions options, std::string signKey)
+    : options(std::move(options)), signKey(std::move(signKey)) {}
+
+CdnServer::~CdnServer() {
+    Stop();
+}
+
+bool CdnServer::Start(std::string* error) {
+    auto tls = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.certKey.c_str());
+    if (!tls->is_valid()) {
+        *error = "cannot load the certificate " + options.cert.string() + " and key " +
+                 options.certKey.string() + " (run scripts/make-certs)";
+        return false;
+    }
+    songServer = std::move(tls);
+    timeServer = std::make_unique<httplib::Server>();
+    Route(*songServer, true);
+    Route(*timeServer, false);
+    // Short keep-alive so that a stop never waits long on an idle connection.
+    songServer->set_keep_alive_timeout(2);
+    timeServer->set_keep_alive_timeout(2);
+
+    auto bind = [&](httplib::Server& server, int wanted, const char* what) {
+        const int got = wanted == 0 ? server.bind_to_any_port(options.host)
+                                    : (server.bind_to_port(options.host, wanted) ? wanted : -1);
+        if (got <= 0) {
+            *error = std::string("cannot listen on ") + options.host + ":" +
+                     std::to_string(wanted) + " for the " + what;
+        }
+        return got;
+    };
+    port = bind(*songServer, options.port, "content server");
+    if (port <= 0)
+        return false;
+    timePort = bind(*timeServer, options.timePort, "time service");
+    if (timePort <= 0)
+        return false;
+    songThread = std::thread([this] { songServer->listen_after_bind(); });
+    timeThread = std::thread([this] { timeServer->listen_after_bind(); });
+    return true;
+}
+
+void CdnServer::Stop() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (songServer)
+        songServer->stop();
+    if (timeServer)
+        timeServer->stop();
+    if (songThread.joinable())
+        songThread.join();
+    if (timeThread.joinable())
+        timeThread.join();
+}
+
+bool CdnServer::Wait(int ms) {
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+}
+
+void CdnServer::WaitForStop() {
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [this] { return stopping; });
+}
+
+int64_t CdnServer::NowUnixMs() const {
+    return platform::UtcNowMs() + static_cast<int64_t>(options.clockOffsetMinutes) * 60000;
+}
+
+void CdnServer::Route(httplib::Server& server, bool songs) {
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/_stats")
+            return httplib::Server::HandlerResponse::Unhandled;
+        Count(req.path);
+        if (options.delayMs > 0 && !Wait(options.delayMs)) {
+            res.status = 503;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Get("/_stats", [this](const auto& req, auto& res) { Stats(req, res); });
+    if (songs) {
+        server.Get(".*", [this](const auto& req, auto& res) { Song(req, res); });
+    } else {
+        server.Get(".*", [this](const auto& req, auto& res) { Time(req, res); });
+    }
+    if (!options.quiet) {
+        server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+            std::printf("%s %s -> %d\n", req.method.c_str(), MaskedPath(req.path).c_str(),
+                        res.status);
+            std::fflush(stdout);
+        });
+    }
+}
+
+void CdnServer::Count(const std::string& path) {
+    std::lock_guard lock(mutex);
+    ++pathCounts[MaskedPath(path)];
+    if (auto song = ParseSongPath(path))
+        ++songCounts[song->id];
+}
+
+void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
+    const auto song = ParseSongPath(req.path);
+    if (!song) {
+        res.status = 404;
+        return;
+    }
+    if (options.status != 0) {
+        res.status = options.status;
+        return;
+    }
+    const int64_t nowUnix = NowUnixMs() / 1000;
+    if (!StampInWindow(song->stamp, nowUnix, options.windowMinutes) ||
+        !SignatureMatches(*song, signKey)) {
+        res.status = 403;
+        return;
+    }
+    auto data = std::make_shared<std::string>();
+    if (!ReadWhole(options.root / "mp3" / song->file, data.get())) {
+        res.status = 404;
+        return;
+    }
+    if (!options.cutBody) {
+        res.set_content(*data, "audio/mpeg");
+        return;
+    }
+    // Announce the whole length, send half, then drop the connection.
+    res.set_content_provider(data->size(), "audio/mpeg",
+                             [data](size_t offset, size_t, httplib::DataSink& sink) {
+                                 const size_t half = data->size() / 2;
+                                 if (offset < half)
+                                     sink.write(data->data() + offset, half - offset);
+                                 return false;
+                             });
+}
+
+void CdnServer::Time(const httplib::Request& req, httplib::Response& res) {
+    {
+        std::lock_guard lock(mutex);
+        ++timeCount;
+    }
+    if (options.silentTime) {
+        // Hold the connection without a word until the server stops.
+        WaitForStop();
+        res.status = 503;
+        return;
+    }
+    nlohmann::json reply = {
+        {"api", "cadence.time.now"},
+        {"v", "1.0"},
+        {"ret", {"SUCCESS::ok"}},
+        {"data", {{"t", std::to_string(NowUnixMs())}}},
+    };
+    res.set_content(reply.dump(), "application/json");
+}
+
+void CdnServer::Stats(const httplib::Request& req, httplib::Response& res) {
+    if (!IsLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    nlohmann::json reply;
+    {
+        std::lock_guard lock(mutex);
+        reply["paths"] = pathCounts;
+        reply["songs"] = songCounts;
+        reply["time"] = timeCount;
+    }
+    res.set_content(reply.dump(), "application/json");
+}
+
+}  // namespace cdn
