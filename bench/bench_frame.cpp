@@ -30,7 +30,7 @@ void BM_SchedulerTick100(benchmark::State& state) {
 BENCHMARK(BM_SchedulerTick100);
 
 class BenchListener : public IEventLister {
-public:
+  public:
     std::span<const uint16_t> msgIds() const override { return ids; }
     void ProcessEvent(const MessageBody& m) override { count += m.msgId; }
     std::array<uint16_t, 1> ids{28};

@@ -6,7 +6,7 @@
 #include "glm/vec2.hpp"
 
 class AppConstant {
-public:
+  public:
     static constexpr float ResolutionWidth = 720.0f;
     static constexpr float ResolutionHeight = 1560.0f;
 

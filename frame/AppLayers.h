@@ -2,7 +2,7 @@
 // Layer numbers looked up by name at boot (numbers, not masks).
 
 class AppLayers {
-public:
+  public:
     inline static int UI = 0;
     inline static int HideUI = 0;
     inline static int Effect3D = 0;

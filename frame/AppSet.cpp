@@ -7,10 +7,14 @@
 
 std::string_view MemorySizeName(MemorySize size) {
     switch (size) {
-        case MemorySize::None: return "None";
-        case MemorySize::LessOne: return "LessOne";
-        case MemorySize::LessThree: return "LessThree";
-        case MemorySize::MoreThree: return "MoreThree";
+        case MemorySize::None:
+            return "None";
+        case MemorySize::LessOne:
+            return "LessOne";
+        case MemorySize::LessThree:
+            return "LessThree";
+        case MemorySize::MoreThree:
+            return "MoreThree";
     }
     return "None";
 }
@@ -23,9 +27,12 @@ MemorySize AppSet::ClassFor(int memoryMb) {
 
 int AppSet::FrameRateFor(MemorySize size) {
     switch (size) {
-        case MemorySize::MoreThree: return 60;
-        case MemorySize::LessThree: return 45;
-        default: return 30;
+        case MemorySize::MoreThree:
+            return 60;
+        case MemorySize::LessThree:
+            return 45;
+        default:
+            return 30;
     }
 }
 

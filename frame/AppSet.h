@@ -9,7 +9,7 @@ enum class MemorySize : int32_t { None = 0, LessOne = 1, LessThree = 2, MoreThre
 std::string_view MemorySizeName(MemorySize size);
 
 class AppSet {
-public:
+  public:
     inline static MemorySize memorySize = MemorySize::None;
     inline static bool IsExcludedDevice = false;
 

@@ -7,6 +7,8 @@ void CommonComs::Clear() {
     MainScript = nullptr;
     AudioObj = nullptr;
     AudioShotObj = nullptr;
+    AudioSour = nullptr;
+    AudioShot = nullptr;
     CanvasRoot = nullptr;
     MainUIRoot = nullptr;
     SecondUIRoot = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/scene/SceneGraph.h"
 
 class DontDestoryOnLoadScript : public platform::Component {
-public:
+  public:
     void OnAttach() override {
         platform::Node* root = GetNode();
         while (root && root->Parent()) root = root->Parent();

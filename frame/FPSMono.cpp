@@ -12,6 +12,4 @@ void FPSMono::Update(float now) {
     }
 }
 
-std::string FPSMono::Text() const {
-    return "FPS: " + std::to_string(static_cast<int>(std::lround(m_FPS)));
-}
+std::string FPSMono::Text() const { return "FPS: " + std::to_string(static_cast<int>(std::lround(m_FPS))); }

@@ -6,7 +6,7 @@
 #include "platform/scene/Component.h"
 
 class FPSMono : public platform::Component {
-public:
+  public:
     float m_LastUpdateShowTime = 0.0f;
     float m_UpdateShowDeltaTime = 0.01f;
     int m_FrameUpdate = 0;

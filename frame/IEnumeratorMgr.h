@@ -13,7 +13,7 @@
 #include "platform/scene/SceneGraph.h"
 
 class IEnumeratorMgr : public platform::Component {
-public:
+  public:
     using ClipCallback = std::function<void(std::shared_ptr<platform::AudioClip>)>;
     using IdCallback = std::function<void(int)>;
 
@@ -41,7 +41,7 @@ public:
     std::shared_ptr<platform::DecodeRequest> localRequest;
     std::shared_ptr<platform::AudioClip> clip;
 
-private:
+  private:
     // A job is resumed until it reports that it has finished.
     using Job = std::function<bool()>;
     void Start(Job job);

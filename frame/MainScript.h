@@ -5,7 +5,7 @@
 #include "platform/scene/Component.h"
 
 class MainScript : public platform::Component {
-public:
+  public:
     bool logEnabled = false;
     bool AdvertTest = false;
     bool BulletTest = true;

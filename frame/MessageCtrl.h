@@ -22,7 +22,7 @@ struct MessageBody {
 using MessageCallBack = std::function<void()>;
 
 class IEventLister {
-public:
+  public:
     virtual ~IEventLister() = default;
     virtual std::span<const uint16_t> msgIds() const = 0;
     virtual void RegistEventListen(IEventLister* listener);
@@ -40,7 +40,7 @@ struct MessageNode {
 };
 
 class MessageCtrl : public Utils::Singleton<MessageCtrl> {
-public:
+  public:
     void RegisterEvent(IEventLister* listener, std::span<const uint16_t> ids);
     void RegisterMes(uint16_t id, std::shared_ptr<MessageNode> node);
     void UnRegistEventListen(IEventLister* listener, std::span<const uint16_t> ids);
@@ -50,12 +50,12 @@ public:
     bool HasListeners(uint16_t id) const { return messDic.count(id) != 0; }
     size_t ListenerCount(uint16_t id) const;
 
-private:
+  private:
     std::unordered_map<uint16_t, std::shared_ptr<MessageNode>> messDic;
 };
 
 class MessageSend {
-public:
+  public:
     static void Send(uint16_t id, std::vector<std::any> objs = {});
     template <typename E>
     static void Send(E id, std::vector<std::any> objs = {}) {

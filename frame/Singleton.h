@@ -12,11 +12,11 @@ namespace Utils {
 
 // Keeps replaced singletons alive; see above.
 class RetiredObjects {
-public:
+  public:
     static void Keep(std::shared_ptr<void> object) { List().push_back(std::move(object)); }
     static size_t Count() { return List().size(); }
 
-private:
+  private:
     static std::vector<std::shared_ptr<void>>& List() {
         static std::vector<std::shared_ptr<void>> list;
         return list;
@@ -25,7 +25,7 @@ private:
 
 template <typename T>
 class Singleton {
-public:
+  public:
     // Creates the object on first read. It is stored only after its constructor returns, so a
     // constructor must not read its own class's Instance.
     static T* Instance() {
@@ -46,10 +46,10 @@ public:
         instance_ = std::move(object);
     }
 
-protected:
+  protected:
     Singleton() = default;
 
-private:
+  private:
     inline static std::shared_ptr<T> instance_;
 };
 

@@ -13,8 +13,7 @@ double NowMs() { return platform::GameTime() * 1000.0; }
 
 }  // namespace
 
-TimeEvent::TimeEvent(CallBackIntFloat callback, TimeState type, int32_t inter, int32_t loopCount,
-                     int32_t mid)
+TimeEvent::TimeEvent(CallBackIntFloat callback, TimeState type, int32_t inter, int32_t loopCount, int32_t mid)
     : Interval(inter), oldInterval(inter), loop(loopCount), SumIndex(mid) {
     Back = std::move(callback);
     Type = type;

@@ -17,7 +17,7 @@ enum class TimeState : uint8_t { InterTimer = 1, Index = 16, Float = 32, Share =
 using CallBackIntFloat = std::function<void(int32_t, float)>;
 
 class TimeEventBase {
-public:
+  public:
     virtual ~TimeEventBase() = default;
     TimeState Type{TimeState::Float};
     CallBackIntFloat Back;
@@ -25,7 +25,7 @@ public:
 };
 
 class TimeEvent : public TimeEventBase {
-public:
+  public:
     TimeEvent(CallBackIntFloat callback, TimeState type, int32_t inter, int32_t loop, int32_t mid);
 
     double LastTime = 0.0;  // ms; meaningful on a chain's head (and on interval entries)
@@ -37,7 +37,7 @@ public:
 };
 
 class TimeMgr : public platform::Component {
-public:
+  public:
     static constexpr int32_t Interval = 16;
     static constexpr int32_t Number = 5;
 
@@ -54,7 +54,7 @@ public:
     double currentTime() const { return currentTime_; }
     size_t ChainCount() const { return _mgr.size(); }
 
-private:
+  private:
     TimeEvent* Append(std::unique_ptr<TimeEvent> entry);
 
     std::vector<TimeEvent*> _mgr;                  // chain heads, in order of first registration

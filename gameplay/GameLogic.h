@@ -8,7 +8,7 @@
 #include "gameplay/GameState.h"
 
 class GameLogic : public GameLogicMess<GameLogic> {
-public:
+  public:
     GameLogic();
 
     GameState State() const { return state_; }
@@ -31,7 +31,7 @@ public:
     std::span<const uint16_t> msgIds() const override { return kIds; }
     void ProcessEvent(const MessageBody& message) override;
 
-private:
+  private:
     static constexpr std::array<uint16_t, 3> kIds{MsgId(RunningMes::RefeshHealth), MsgId(GameLogicMes::Test),
                                                   MsgId(GameLogicMes::OpenTrailPanel)};
     GameState state_ = GameState::None;

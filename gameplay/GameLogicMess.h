@@ -10,7 +10,7 @@
 
 template <typename T>
 class GameLogicMess : public Utils::Singleton<T>, public IEventLister {
-public:
+  public:
     std::span<const uint16_t> msgIds() const override {
         throw std::logic_error("GameLogicMess::msgIds is not implemented");
     }
@@ -18,7 +18,7 @@ public:
         throw std::logic_error("GameLogicMess::ProcessEvent is not implemented");
     }
 
-protected:
+  protected:
     // The derived constructor registers (its msgIds is not callable from here).
     void Register() { RegistEventListen(this); }
 };

@@ -4,7 +4,7 @@
 #include "frame/Singleton.h"
 
 class GameRunData : public Utils::Singleton<GameRunData> {
-public:
+  public:
     int sorce = 0;
     int health = 0;
     int nowStar = 0;

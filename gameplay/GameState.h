@@ -20,18 +20,30 @@ enum class GameState : int32_t {
 
 constexpr std::string_view GameStateName(GameState s) {
     switch (s) {
-        case GameState::None: return "None";
-        case GameState::Wind: return "Wind";
-        case GameState::GameReady: return "GameReady";
-        case GameState::RunWait: return "RunWait";
-        case GameState::AdsWait: return "AdsWait";
-        case GameState::BlockRun: return "BlockRun";
-        case GameState::GoldRun: return "GoldRun";
-        case GameState::Pause: return "Pause";
-        case GameState::Died: return "Died";
-        case GameState::SensitivitySet: return "SensitivitySet";
-        case GameState::UIGoldPlay: return "UIGoldPlay";
-        case GameState::Account: return "Account";
+        case GameState::None:
+            return "None";
+        case GameState::Wind:
+            return "Wind";
+        case GameState::GameReady:
+            return "GameReady";
+        case GameState::RunWait:
+            return "RunWait";
+        case GameState::AdsWait:
+            return "AdsWait";
+        case GameState::BlockRun:
+            return "BlockRun";
+        case GameState::GoldRun:
+            return "GoldRun";
+        case GameState::Pause:
+            return "Pause";
+        case GameState::Died:
+            return "Died";
+        case GameState::SensitivitySet:
+            return "SensitivitySet";
+        case GameState::UIGoldPlay:
+            return "UIGoldPlay";
+        case GameState::Account:
+            return "Account";
     }
     return "None";
 }

@@ -11,14 +11,14 @@ namespace platform {
 enum class AppEvent { Pause, Resume, Quit };
 
 struct BackendConfig {
-    int width = 720;   // requested window or surface size in pixels
+    int width = 720;  // requested window or surface size in pixels
     int height = 1560;
     double frameSeconds = 1.0 / 60.0;  // headless: the length of every frame
     bool visible = true;
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* Name() const = 0;
     virtual bool Init(const BackendConfig& config, std::string* error) = 0;

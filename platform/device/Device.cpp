@@ -32,7 +32,7 @@ int SystemMemoryMb() {
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
-    return static_cast<int>((static_cast<long long>(pages) * pageSize) / (1024 * 1024));
+    return static_cast<int>((static_cast<long long>(pages) * pageSize) / (1024LL * 1024LL));
 }
 
 std::string DeviceName() {
@@ -51,9 +51,9 @@ int LanguageCodeFromLocale(const std::string& locale) {
         int code;
     };
     static constexpr Entry kCodes[] = {
-        {"ar", 1},  {"en", 10}, {"fr", 14}, {"de", 15}, {"hu", 18}, {"id", 20}, {"it", 21},
-        {"ja", 22}, {"ko", 23}, {"pl", 27}, {"pt", 28}, {"ro", 29}, {"ru", 30}, {"es", 34},
-        {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
+        {"ar", 1},  {"en", 10}, {"fr", 14}, {"de", 15}, {"hu", 18}, {"id", 20},
+        {"it", 21}, {"ja", 22}, {"ko", 23}, {"pl", 27}, {"pt", 28}, {"ro", 29},
+        {"ru", 30}, {"es", 34}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
     };
     if (lang == "zh") {
         // Simplified Chinese is reported on its own; the other Chinese locales as Chinese.

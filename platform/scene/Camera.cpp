@@ -21,7 +21,8 @@ glm::mat4 Camera::View() const {
     // The inverse of the camera's placement, without its scale.
     const Node* node = GetNode();
     if (!node) return glm::mat4(1.0f);
-    glm::mat4 placement = glm::translate(glm::mat4(1.0f), node->Position()) * glm::mat4_cast(node->Rotation());
+    glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), node->Position()) * glm::mat4_cast(node->Rotation());
     return glm::inverse(placement);
 }
 

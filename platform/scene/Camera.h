@@ -17,17 +17,17 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     enum class Projection { Perspective, Orthographic };
     enum class Clear { Color, Depth, Nothing };
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.0f;       // vertical, degrees
-    float orthographicSize = 5.0f;   // half the view height in world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float orthographicSize = 5.0f;  // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     uint32_t cullingMask = 0xFFFFFFFFu;
-    float depth = 0.0f;              // cameras draw in increasing depth
+    float depth = 0.0f;  // cameras draw in increasing depth
     Clear clear = Clear::Color;
     glm::vec4 background{0.05f, 0.05f, 0.1f, 1.0f};
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, w, h in screen fractions

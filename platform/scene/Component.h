@@ -6,7 +6,7 @@ namespace platform {
 class Node;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Node* GetNode() const { return node_; }
     bool Enabled() const { return enabled_; }
@@ -18,7 +18,7 @@ public:
     // A deep copy for template instantiation; null when the component cannot be copied.
     virtual Component* CloneFor(Node& target) const { return nullptr; }
 
-private:
+  private:
     friend class Node;
     Node* node_ = nullptr;
     bool enabled_ = true;

@@ -9,9 +9,15 @@ struct LayerName {
 };
 
 constexpr LayerName kLayers[] = {
-    {kLayerDefault, "Default"}, {1, "TransparentFX"},   {2, "Ignore Raycast"},
-    {4, "Water"},               {kLayerUI, "UI"},        {kLayerHideUI, "HideUI"},
-    {kLayer3DEffect, "3DEffect"}, {kLayer2DEffect, "2DEffect"}, {kLayerTerrain, "Terrain"},
+    {kLayerDefault, "Default"},
+    {1, "TransparentFX"},
+    {2, "Ignore Raycast"},
+    {4, "Water"},
+    {kLayerUI, "UI"},
+    {kLayerHideUI, "HideUI"},
+    {kLayer3DEffect, "3DEffect"},
+    {kLayer2DEffect, "2DEffect"},
+    {kLayerTerrain, "Terrain"},
 };
 
 }  // namespace

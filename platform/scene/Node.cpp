@@ -66,9 +66,7 @@ void Node::SetLayerRecursive(int layer, const std::vector<std::string_view>& kee
     for (auto& child : children_) child->SetLayerRecursive(layer, keep);
 }
 
-Node* Node::Child(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
-}
+Node* Node::Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
 
 int Node::SiblingIndex() const {
     if (!parent_) return 0;
@@ -96,9 +94,7 @@ void Node::SetAsLastSibling() {
 
 void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
 
-Node* Node::AddChild(std::string name) {
-    return Adopt(Create(std::move(name)), false);
-}
+Node* Node::AddChild(std::string name) { return Adopt(Create(std::move(name)), false); }
 
 Node* Node::Adopt(std::shared_ptr<Node> child, bool worldPositionStays) {
     Node* raw = child.get();
@@ -187,8 +183,7 @@ void Node::Destroy() {
     for (auto& child : children_) child->destroyed_ = true;
     if (parent_) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [this](auto& c) { return c.get() == this; });
+        auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
         parent_ = nullptr;
         if (it != siblings.end()) siblings.erase(it);  // may free this node: touch nothing after
     }
@@ -271,9 +266,7 @@ glm::vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
 
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Node::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));

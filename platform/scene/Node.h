@@ -19,7 +19,7 @@ class Node;
 
 // A checked reference: Get() is null once the node is gone.
 class NodeHandle {
-public:
+  public:
     NodeHandle() = default;
     explicit NodeHandle(const std::shared_ptr<Node>& node) : node_(node) {}
     Node* Get() const { return node_.lock().get(); }
@@ -28,7 +28,7 @@ public:
         return !node_.owner_before(other.node_) && !other.node_.owner_before(node_);
     }
 
-private:
+  private:
     std::weak_ptr<Node> node_;
 };
 
@@ -38,7 +38,7 @@ enum class Space { Self, World };
 inline constexpr glm::vec3 kParkPosition{-5000.0f, -5000.0f, 0.0f};
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static std::shared_ptr<Node> Create(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
@@ -156,7 +156,7 @@ public:
     // Bumped on every change of this node's world transform; renderers use it to skip work.
     uint64_t TransformVersion() const;
 
-private:
+  private:
     explicit Node(std::string name);
     void MarkDirty();
     void DetachFromParent();

@@ -20,7 +20,7 @@ struct AsyncOperation {
 };
 
 class SceneGraph {
-public:
+  public:
     // Builds the content of a named scene under the given graph (authored scenes register
     // one each; template-backed scenes use the same hook).
     using SceneBuilder = std::function<void(SceneGraph&)>;
@@ -51,7 +51,7 @@ public:
     // Drops every root and every registered scene (tests and shutdown).
     void Clear();
 
-private:
+  private:
     struct PendingLoad {
         std::string name;
         std::shared_ptr<AsyncOperation> operation;

@@ -37,8 +37,7 @@ sqlite3* TryOpen(const std::filesystem::path& file) {
     sqlite3_stmt* check = nullptr;
     bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
                    sqlite3_step(check) == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
-                       "ok";
+                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     // WAL with full sync: a crash or power loss keeps either the old or the new value.
     healthy = healthy && Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
@@ -105,8 +104,8 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) const {
 
 bool KeyValueStore::Write(std::string_view key, std::string_view value) {
     sqlite3_stmt* stmt = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", -1,
-                                 &stmt, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", -1, &stmt,
+                                 nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -125,9 +124,11 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
 int64_t KeyValueStore::GetInt(std::string_view key, int64_t fallback) const {
     auto value = Read(key);
     if (!value) return fallback;
+    const std::string& text = *value;
+    const char* last = text.data() + text.size();
     int64_t parsed = 0;
-    auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), parsed);
-    return ec == std::errc{} && end == value->data() + value->size() ? parsed : fallback;
+    auto [end, ec] = std::from_chars(text.data(), last, parsed);
+    return ec == std::errc{} && end == last ? parsed : fallback;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return Read(key).has_value(); }

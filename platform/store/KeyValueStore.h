@@ -14,7 +14,7 @@ struct sqlite3;
 namespace platform {
 
 class KeyValueStore {
-public:
+  public:
     // Opens (or creates) the store. A file that is not a readable database is logged, moved
     // aside as "<name>.corrupt-<unix time>" and replaced by a fresh store.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
@@ -32,7 +32,7 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
-private:
+  private:
     KeyValueStore(sqlite3* db, std::filesystem::path file);
     std::optional<std::string> Read(std::string_view key) const;
     bool Write(std::string_view key, std::string_view value);

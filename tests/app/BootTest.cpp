@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "app/App.h"
@@ -57,7 +57,8 @@ TEST(Boot, BuildsTheRootsInOrderAndEndsInTheMenus) {
     std::vector<std::string> names;
     for (size_t i = 0; i < canvas->ChildCount(); ++i) names.push_back(canvas->Child(i)->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"MainUIRoot", "TipsUIRoot", "TripleUIRoot", "UICanMoveRoot"}));
-    for (platform::Node* root : {CommonComs::MainUIRoot, CommonComs::SecondUIRoot, CommonComs::TripleUIRoot}) {
+    for (platform::Node* root :
+         {CommonComs::MainUIRoot, CommonComs::SecondUIRoot, CommonComs::TripleUIRoot}) {
         EXPECT_EQ(root->Layer(), platform::kLayerUI);
     }
     EXPECT_EQ(CommonComs::EffectRoot3D->Parent(), CommonComs::MainObj);
@@ -86,12 +87,13 @@ TEST(Options, ParsesKnownOptionsAndRejectsTheRest) {
         std::vector<std::string> args;
         app::ParseResult result;
     };
-    for (const Case& c : {Case{{"--headless", "--frames", "120"}, app::ParseResult::Ok},
-                          Case{{"--data-dir", "/tmp/x", "--memory-mb", "2048"}, app::ParseResult::Ok},
-                          Case{{"--help"}, app::ParseResult::Help}, Case{{"--bogus"}, app::ParseResult::Error},
-                          Case{{"--frames"}, app::ParseResult::Error}, Case{{"--frames", "-3"}, app::ParseResult::Error},
-                          Case{{"--frames", "12x"}, app::ParseResult::Error},
-                          Case{{"--frame-ms", "0"}, app::ParseResult::Error}}) {
+    for (const Case& c :
+         {Case{{"--headless", "--frames", "120"}, app::ParseResult::Ok},
+          Case{{"--data-dir", "/tmp/x", "--memory-mb", "2048"}, app::ParseResult::Ok},
+          Case{{"--help"}, app::ParseResult::Help}, Case{{"--bogus"}, app::ParseResult::Error},
+          Case{{"--frames"}, app::ParseResult::Error}, Case{{"--frames", "-3"}, app::ParseResult::Error},
+          Case{{"--frames", "12x"}, app::ParseResult::Error},
+          Case{{"--frame-ms", "0"}, app::ParseResult::Error}}) {
         app::AppOptions options;
         std::string message;
         EXPECT_EQ(app::ParseOptions(c.args, options, message), c.result) << c.args.front();
@@ -105,7 +107,8 @@ TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
     EXPECT_EQ(ok.out, "Wind\n");
     EXPECT_EQ(RunCadence("--no-such-option").code, 2);
     std::ofstream(dir.Path() / "plainfile") << "x";
-    EXPECT_EQ(RunCadence("--headless --frames 1 --data-dir " + (dir.Path() / "plainfile" / "d").string()).code, 1);
+    EXPECT_EQ(
+        RunCadence("--headless --frames 1 --data-dir " + (dir.Path() / "plainfile" / "d").string()).code, 1);
     // A corrupt key-value store is moved aside and the game still starts.
     std::ofstream(dir.Path() / "prefs.sqlite", std::ios::trunc) << "not a database at all";
     std::filesystem::remove(dir.Path() / "prefs.sqlite-wal");

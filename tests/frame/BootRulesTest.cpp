@@ -29,15 +29,16 @@ TEST(TimeTool, DayChangeComparesLocalDatesFieldByField) {
         bool changed;
     };
     for (const Case& c : {
-             Case{at(2026, 5, 3, 9), at(2026, 5, 3, 23), false},  // same day
-             Case{at(2026, 5, 3, 23), at(2026, 5, 4, 0), true},   // past midnight
-             Case{at(2026, 5, 31, 12), at(2026, 6, 1, 12), true}, // new month, smaller day
-             Case{at(2026, 12, 31, 12), at(2027, 1, 1, 1), true}, // new year
-             Case{at(2026, 5, 4, 12), at(2026, 5, 3, 12), false}, // clock went back
+             Case{at(2026, 5, 3, 9), at(2026, 5, 3, 23), false},   // same day
+             Case{at(2026, 5, 3, 23), at(2026, 5, 4, 0), true},    // past midnight
+             Case{at(2026, 5, 31, 12), at(2026, 6, 1, 12), true},  // new month, smaller day
+             Case{at(2026, 12, 31, 12), at(2027, 1, 1, 1), true},  // new year
+             Case{at(2026, 5, 4, 12), at(2026, 5, 3, 12), false},  // clock went back
          }) {
         EXPECT_EQ(TimeTool::DayChanged(c.last, c.now), c.changed) << c.last << " -> " << c.now;
     }
-    EXPECT_NEAR(static_cast<double>(TimeTool::ToTimestamp()), static_cast<double>(platform::UnixNowSeconds()), 1.0);
+    EXPECT_NEAR(static_cast<double>(TimeTool::ToTimestamp()), static_cast<double>(platform::UnixNowSeconds()),
+                1.0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 class IEnumeratorMgrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::ResetEngine();
         platform::Folders folders = platform::DefaultFolders();
@@ -22,7 +22,8 @@ protected:
         folders.content = dir.Path() / "content";
         std::filesystem::create_directories(folders.content / "mp3");
         ASSERT_TRUE(platform::InitFolders(folders, nullptr));
-        platform::SceneGraph::Instance().RegisterScene("Run", [](platform::SceneGraph& g) { g.CreateRoot("Track"); });
+        platform::SceneGraph::Instance().RegisterScene(
+            "Run", [](platform::SceneGraph& g) { g.CreateRoot("Track"); });
     }
     void TearDown() override {
         platform::SceneGraph::Instance().Clear();
@@ -112,7 +113,8 @@ TEST_F(IEnumeratorMgrTest, FailedBuiltInDecodeCallsFailAndKeepsThePreviousClip) 
 
 TEST_F(IEnumeratorMgrTest, ForgottenDecodeAndStoppedRunnerCallNothing) {
     int calls = 0;
-    runner.StreamingToLoad(5, [&](auto) { ++calls; }, [&](int) { ++calls; });
+    runner.StreamingToLoad(
+        5, [&](auto) { ++calls; }, [&](int) { ++calls; });
     runner.SetLocalState();
     WaitForDecode();
     Frame();

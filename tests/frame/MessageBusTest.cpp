@@ -15,7 +15,7 @@ constexpr uint16_t kOther = 9002;
 
 // A listener whose reaction to a message is set per test.
 class Listener : public IEventLister {
-public:
+  public:
     Listener(std::string name, std::vector<std::string>& log, std::vector<uint16_t> ids = {kId})
         : name_(std::move(name)), log_(log), ids_(std::move(ids)) {}
     std::span<const uint16_t> msgIds() const override { return ids_; }
@@ -25,14 +25,14 @@ public:
     }
     std::function<void(const MessageBody&)> onMessage;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& log_;
     std::vector<uint16_t> ids_;
 };
 
 class MessageBusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { MessageCtrl::ResetInstance(); }
     void TearDown() override { MessageCtrl::ResetInstance(); }
     std::vector<std::string> log;

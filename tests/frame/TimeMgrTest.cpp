@@ -14,7 +14,7 @@ namespace {
 
 // A scheduler on a hand-driven clock.
 class TimeMgrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::ResetFrameClock();
         now = 0.0;
@@ -49,7 +49,8 @@ TEST_F(TimeMgrTest, ShareChainSmoothsHitchesAndHandsOutLongStallsAtOnce) {
         mgr->AddEvent(TimeState::Share, [&](int, float t) { got.push_back(t); });
         for (double ms : c.frames) Frame(ms);
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-3) << c.name << " #" << i;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1e-3) << c.name << " #" << i;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 class GameLogicTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::ResetEngine();
         logic = GameLogic::Instance();
@@ -39,10 +39,11 @@ TEST_F(GameLogicTest, ContinueIsDecidedByTheLastStateOnly) {
         GameState last;
         GameState expected;  // None: nothing happens
     };
-    for (const Case& c : {Case{GameState::GameReady, GameState::BlockRun}, Case{GameState::BlockRun, GameState::BlockRun},
-                          Case{GameState::Pause, GameState::BlockRun}, Case{GameState::Died, GameState::BlockRun},
-                          Case{GameState::GoldRun, GameState::GoldRun}, Case{GameState::Wind, GameState::None},
-                          Case{GameState::Account, GameState::None}, Case{GameState::AdsWait, GameState::None}}) {
+    for (const Case& c :
+         {Case{GameState::GameReady, GameState::BlockRun}, Case{GameState::BlockRun, GameState::BlockRun},
+          Case{GameState::Pause, GameState::BlockRun}, Case{GameState::Died, GameState::BlockRun},
+          Case{GameState::GoldRun, GameState::GoldRun}, Case{GameState::Wind, GameState::None},
+          Case{GameState::Account, GameState::None}, Case{GameState::AdsWait, GameState::None}}) {
         Put(c.last, GameState::Pause);
         logic->GameContinue();
         GameState want = c.expected == GameState::None ? GameState::Pause : c.expected;

@@ -12,8 +12,8 @@ namespace {
 using platform::Node;
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                        << b.y << "," << b.z;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST(Node, WorldTransformFollowsParentsAndReparentingKeepsWhatWasAsked) {
@@ -42,7 +42,8 @@ TEST(Node, WorldTransformFollowsParentsAndReparentingKeepsWhatWasAsked) {
 
 TEST(Node, EulerAnglesRoundTripInTheAuthoredConvention) {
     auto n = Node::Create();
-    for (glm::vec3 e : {glm::vec3(10, 0, 0), glm::vec3(16, 270, 270), glm::vec3(0, 20, 0), glm::vec3(30, 45, 60)}) {
+    for (glm::vec3 e :
+         {glm::vec3(10, 0, 0), glm::vec3(16, 270, 270), glm::vec3(0, 20, 0), glm::vec3(30, 45, 60)}) {
         n->SetLocalEulerAngles(e);
         ExpectNear(n->LocalEulerAngles(), e, 1e-2f);
     }
@@ -109,7 +110,8 @@ TEST(SceneGraph, FindsByPathAndNameAndKeepsPersistentRootsAcrossLoads) {
     EXPECT_EQ(g.Find("UICamera"), main->Child(0));
     EXPECT_NE(g.Find("ColorChange"), nullptr);
 
-    g.RegisterScene("Moon", [](platform::SceneGraph& graph) { graph.CreateRoot("Moon")->AddChild("ColorChange"); });
+    g.RegisterScene("Moon",
+                    [](platform::SceneGraph& graph) { graph.CreateRoot("Moon")->AddChild("ColorChange"); });
     auto op = g.LoadSceneAsync("Moon");
     ASSERT_TRUE(op);
     for (int i = 0; i < 3 && !op->isDone; ++i) g.Update();
@@ -139,7 +141,8 @@ TEST(Camera, WorldScreenAndViewportConversionsRoundTrip) {
     EXPECT_NEAR(screen.y, 780.0f, 0.01f);
     EXPECT_NEAR(screen.z, 10.0f, 1e-3f);
 
-    for (glm::vec3 p : {glm::vec3(23.6f, 1.0f, 4.6f), glm::vec3(26.4f, 2.7f, 30.0f), glm::vec3(25, 2.1f, 2.8f)}) {
+    for (glm::vec3 p :
+         {glm::vec3(23.6f, 1.0f, 4.6f), glm::vec3(26.4f, 2.7f, 30.0f), glm::vec3(25, 2.1f, 2.8f)}) {
         glm::vec3 s = cam->WorldToScreenPoint(p);
         ExpectNear(cam->ScreenToWorldPoint(s), p, 1e-3f);
         glm::vec3 v = cam->WorldToViewportPoint(p);

@@ -82,8 +82,9 @@ TEST(Device, LocaleNamesMapToTheGamesLanguageCodes) {
         const char* locale;
         int code;
     };
-    for (const Case& c : {Case{"en_US.UTF-8", 10}, Case{"ja_JP", 22}, Case{"zh_CN.UTF-8", 40}, Case{"zh_TW", 6},
-                          Case{"ru_RU", 30}, Case{"pt_BR", 28}, Case{"fa_IR", 42}, Case{"ar", 1}}) {
+    for (const Case& c :
+         {Case{"en_US.UTF-8", 10}, Case{"ja_JP", 22}, Case{"zh_CN.UTF-8", 40}, Case{"zh_TW", 6},
+          Case{"ru_RU", 30}, Case{"pt_BR", 28}, Case{"fa_IR", 42}, Case{"ar", 1}}) {
         EXPECT_EQ(platform::LanguageCodeFromLocale(c.locale), c.code) << c.locale;
     }
     platform::OverrideSystemMemoryMb(2048);

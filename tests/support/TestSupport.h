@@ -19,7 +19,7 @@ struct LogRecord {
 
 // Collects every log record while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -31,28 +31,28 @@ public:
     size_t Errors() const;
     void Clear() { records_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<LogRecord> records_;
 };
 
 // A fresh folder removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // The game booted on a temp data folder with a fresh key-value store; frames advance a
 // fixed step. Tears everything down in the destructor.
 class BootedGame {
-public:
+  public:
     explicit BootedGame(double frameMs = 1000.0 / 60.0);
     ~BootedGame();
     BootedGame(const BootedGame&) = delete;
@@ -65,7 +65,7 @@ public:
     double GameTime() const { return time_; }
     const std::filesystem::path& DataFolder() const { return dir_.Path(); }
 
-private:
+  private:
     TempDir dir_;
     double frameSeconds_;
     double time_ = 0.0;

@@ -23,7 +23,7 @@ Script& TheScript() {
 }
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     const char* Name() const override { return "headless"; }
 
     bool Init(const BackendConfig& config, std::string*) override {
@@ -39,9 +39,15 @@ public:
         auto [pb, pe] = s.pointer.equal_range(frame_);
         for (auto it = pb; it != pe; ++it) {
             switch (it->second.action) {
-                case PointerAction::Down: SetPointerDown(it->second.position); break;
-                case PointerAction::Move: SetPointerMove(it->second.position); break;
-                case PointerAction::Up: SetPointerUp(it->second.position); break;
+                case PointerAction::Down:
+                    SetPointerDown(it->second.position);
+                    break;
+                case PointerAction::Move:
+                    SetPointerMove(it->second.position);
+                    break;
+                case PointerAction::Up:
+                    SetPointerUp(it->second.position);
+                    break;
             }
         }
         auto [eb, ee] = s.events.equal_range(frame_);
@@ -58,7 +64,7 @@ public:
 
     void EndFrame() override {}
 
-private:
+  private:
     double frameSeconds_ = 1.0 / 60.0;
     uint64_t frame_ = 0;
 };
@@ -71,7 +77,9 @@ void ScriptPointer(uint64_t frame, PointerAction action, glm::vec2 position) {
 
 void ScriptEvent(uint64_t frame, AppEvent event) { TheScript().events.emplace(frame, event); }
 
-void ScriptCall(uint64_t frame, std::function<void()> call) { TheScript().calls.emplace(frame, std::move(call)); }
+void ScriptCall(uint64_t frame, std::function<void()> call) {
+    TheScript().calls.emplace(frame, std::move(call));
+}
 
 void ClearScript() { TheScript() = Script{}; }
 
