@@ -1,0 +1,258 @@
+#include "tools/music/ContentBuild.h"
+
+#include <openssl/evp.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "tools/music/ChartJson.h"
+#include "tools/music/Mp3Encoder.h"
+#include "tools/music/Render.h"
+#include "tools/music/Score.h"
+#include "tools/music/Timeline.h"
+#include "tools/music/WavFile.h"
+
+#ifndef CADENCE_MUSIC_SOURCE_HASH
+#define CADENCE_MUSIC_SOURCE_HASH "unknown"
+#endif
+
+namespace music {
+namespace fs = std::filesystem;
+namespace {
+
+// Raise when the output changes for the same scores in a way the source hash cannot see.
+constexpr const char* kToolVersion = "cadence-music 1";
+constexpr const char* kCompleteMark = ".complete";
+
+bool ReadText(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+bool WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    fs::create_directories(path.parent_path());
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+// Copies a finished cache entry into the generated folder. The folder remembers which entry
+// it holds, so an unchanged build copies nothing and a changed one copies everything.
+bool CopyEntry(const fs::path& entry, const fs::path& gen, std::string& error) {
+    const fs::path mark = gen / ".content_songs_hash";
+    const std::string hash = entry.filename().string();
+    std::string held;
+    if (ReadText(mark, held) && held == hash) return true;
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(entry)) {
+        if (!f.is_regular_file() || f.path().filename() == kCompleteMark) continue;
+        fs::path target = gen / fs::relative(f.path(), entry);
+        fs::create_directories(target.parent_path());
+        fs::copy_file(f.path(), target, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy " + f.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (!WriteBytes(mark, std::vector<unsigned char>(hash.begin(), hash.end()))) {
+        error = "cannot write " + mark.string();
+        return false;
+    }
+    return true;
+}
+
+// Cores this process may run on (a build limited to two cores gets two workers).
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+bool RenderScoreText(const std::string& text, const std::string& soundFont, OutputFiles& files,
+                     std::string& summary, std::string& error) {
+    Score score;
+    Timeline timeline;
+    if (!ParseScore(text, score, error)) return false;
+    if (!BuildTimeline(score, timeline, error)) return false;
+    // A block must sound exactly on its time: its note has to start on a synth block.
+    for (const auto& b : timeline.blocks) {
+        const double at = UnitsToSamples(score, static_cast<double>(b.start));
+        if (std::fabs(at - std::round(at / kSynthBlock) * kSynthBlock) > 1e-6) {
+            error = "block at unit " + std::to_string(b.start) +
+                    " falls between synth blocks; choose a tempo whose sixteenth is a multiple "
+                    "of 64 samples";
+            return false;
+        }
+    }
+    std::vector<int16_t> pcm;
+    if (!RenderOutput(score, timeline, soundFont, pcm, error)) return false;
+    const double seconds = static_cast<double>(pcm.size() / 2) / kSampleRate;
+    if (score.output == OutputKind::Sound) {
+        files[score.audioPath] = WavBytes(pcm);
+    } else {
+        std::vector<unsigned char> mp3;
+        if (!EncodeMp3(pcm, mp3, error)) return false;
+        files[score.audioPath] = std::move(mp3);
+    }
+    if (!score.chartPath.empty()) {
+        std::string json = ChartJson(score, timeline);
+        files[score.chartPath].assign(json.begin(), json.end());
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "%-6d %-18s bpm %9.4f  %d:%06.3f  %zu blocks", score.id,
+                  score.title.c_str(), score.bpm, static_cast<int>(seconds) / 60,
+                  seconds - 60 * (static_cast<int>(seconds) / 60), timeline.blocks.size());
+    summary = line;
+    return true;
+}
+
+std::string ContentHash(const std::vector<std::pair<std::string, std::string>>& scores,
+                        const std::string& soundFont) {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+    auto add = [&](const std::string& s) {
+        EVP_DigestUpdate(ctx, s.data(), s.size());
+        EVP_DigestUpdate(ctx, "\0", 1);
+    };
+    add(kToolVersion);
+    add(CADENCE_MUSIC_SOURCE_HASH);
+    std::error_code ec;
+    add(fs::path(soundFont).filename().string());
+    add(std::to_string(fs::file_size(soundFont, ec)));
+    for (const auto& [name, text] : scores) {
+        add(name);
+        add(text);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(ctx, digest, &size);
+    EVP_MD_CTX_free(ctx);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+fs::path DefaultCacheRoot() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "cadence" / "content";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return fs::path(home) / ".cache" / "cadence" / "content";
+    return fs::temp_directory_path() / "cadence-cache" / "content";
+}
+
+bool BuildContent(const ContentOptions& options, std::string& error) {
+    std::vector<std::pair<std::string, std::string>> scores;
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(options.scores, ec)) {
+        if (!f.is_regular_file() || f.path().extension() != ".score") continue;
+        std::string text;
+        if (!ReadText(f.path(), text)) {
+            error = "cannot read " + f.path().string();
+            return false;
+        }
+        scores.emplace_back(fs::relative(f.path(), options.scores).generic_string(), text);
+    }
+    if (ec || scores.empty()) {
+        error = "no scores in " + options.scores.string();
+        return false;
+    }
+    std::sort(scores.begin(), scores.end());
+    const std::string hash = ContentHash(scores, options.soundFont);
+    const fs::path root = options.cache.empty() ? DefaultCacheRoot() : options.cache;
+    const fs::path entry = root / hash;
+    if (fs::exists(entry / kCompleteMark)) {
+        std::printf("content: cached %s\n", hash.substr(0, 16).c_str());
+        return CopyEntry(entry, options.gen, error);
+    }
+
+    fs::path work = root / (hash + ".tmp" + std::to_string(getpid()));
+    fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
+    if (ec) {
+        error = "cannot create " + work.string();
+        return false;
+    }
+    int jobs = options.jobs > 0 ? options.jobs : UsableCores();
+    jobs = std::min<int>(jobs, static_cast<int>(scores.size()));
+    // Longest work first keeps the last worker from finishing alone.
+    std::vector<size_t> order(scores.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return scores[a].second.size() > scores[b].second.size(); });
+    std::atomic<size_t> next{0};
+    std::mutex lock;
+    std::vector<std::string> summaries(scores.size());
+    std::string failure;
+    auto worker = [&] {
+        for (;;) {
+            size_t k = next.fetch_add(1);
+            if (k >= order.size()) return;
+            const auto& [name, text] = scores[order[k]];
+            OutputFiles files;
+            std::string summary, why;
+            bool ok = RenderScoreText(text, options.soundFont, files, summary, why);
+            for (const auto& [path, bytes] : files) {
+                ok = ok && WriteBytes(work / path, bytes);
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            if (!ok && failure.empty()) failure = name + ": " + (why.empty() ? "write failed" : why);
+            summaries[order[k]] = summary;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (!failure.empty()) {
+        fs::remove_all(work, ec);
+        error = failure;
+        return false;
+    }
+    for (const auto& s : summaries) {
+        if (!s.empty()) std::printf("content: %s\n", s.c_str());
+    }
+    if (!WriteBytes(work / kCompleteMark, {})) {
+        error = "cannot finish the cache entry";
+        return false;
+    }
+    fs::rename(work, entry, ec);
+    if (ec) {
+        // Another build finished the same entry first; its files are the same.
+        fs::remove_all(work, ec);
+        if (!fs::exists(entry / kCompleteMark)) {
+            error = "cannot store the cache entry " + entry.string();
+            return false;
+        }
+    }
+    std::printf("content: rendered %zu scores into %s\n", scores.size(), entry.string().c_str());
+    return CopyEntry(entry, options.gen, error);
+}
+
+}  // namespace music

@@ -1,0 +1,175 @@
+#include "tools/music/Render.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace music {
+namespace {
+
+struct SynthEvent {
+    int64_t sample = 0;
+    bool on = false;
+    int channel = 0;
+    int key = 0;
+    int velocity = 0;
+};
+
+struct FluidDeleter {
+    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
+    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
+};
+
+constexpr float kPeak = 0.89f;  // about -1 dBFS
+
+// With lazy sample loading FluidSynth reports samples it shares between presets as missing
+// when a synth is deleted; those lines are noise. Everything else still reaches stderr.
+void FilteredLog(int level, const char* message, void*) {
+    std::string text = message != nullptr ? message : "";
+    if (text.find("not found in cache") != std::string::npos ||
+        text.find("Unable to unload sample") != std::string::npos) {
+        return;
+    }
+    std::fprintf(stderr, "fluidsynth: %s\n", text.c_str());
+}
+
+void QuietenSynthLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_ERR, FilteredLog, nullptr);
+        fluid_set_log_function(FLUID_WARN, FilteredLog, nullptr);
+    });
+}
+
+}  // namespace
+
+int64_t OnsetSample(const Score& score, int64_t units) {
+    return std::llround(UnitsToSamples(score, static_cast<double>(units)));
+}
+
+bool RenderTimeline(const Score& score, const Timeline& timeline, const std::string& soundFont,
+                    const RenderRange& range, std::vector<float>& stereo, std::string& error) {
+    QuietenSynthLog();
+    std::unique_ptr<fluid_settings_t, FluidDeleter> settings(new_fluid_settings());
+    fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
+    fluid_settings_setnum(settings.get(), "synth.gain", 0.5);
+    fluid_settings_setint(settings.get(), "synth.polyphony", 256);
+    // One core and lazy sample loading: the output must not depend on thread timing.
+    fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
+    fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+    std::unique_ptr<fluid_synth_t, FluidDeleter> synth(new_fluid_synth(settings.get()));
+    if (!synth) {
+        error = "cannot create the synthesizer";
+        return false;
+    }
+    int font = fluid_synth_sfload(synth.get(), soundFont.c_str(), 1);
+    if (font == FLUID_FAILED) {
+        error = "cannot load the sound font " + soundFont;
+        return false;
+    }
+    for (const auto& part : score.parts) {
+        int bank = part.channel == 9 ? 128 : part.bank;
+        fluid_synth_program_select(synth.get(), part.channel, font, bank, part.program);
+        fluid_synth_cc(synth.get(), part.channel, 7, part.volume);
+        fluid_synth_cc(synth.get(), part.channel, 10, part.pan);
+        fluid_synth_cc(synth.get(), part.channel, 91, part.reverb);
+    }
+
+    const int64_t from = range.from / kSynthBlock * kSynthBlock;
+    int64_t to = range.to;
+    if (to < 0) to = OnsetSample(score, timeline.totalUnits);
+    if (to <= from) {
+        error = "empty render range";
+        return false;
+    }
+    std::vector<SynthEvent> events;
+    events.reserve(timeline.notes.size() * 2);
+    for (const auto& n : timeline.notes) {
+        int64_t on = OnsetSample(score, n.start);
+        if (on < from || on >= to || on == range.skipOnset) continue;
+        events.push_back({on, true, n.channel, n.key, n.velocity});
+        events.push_back({OnsetSample(score, n.end), false, n.channel, n.key, 0});
+    }
+    // Releases go before attacks at the same sample so that a repeated key sounds again.
+    std::stable_sort(events.begin(), events.end(), [](const SynthEvent& a, const SynthEvent& b) {
+        if (a.sample != b.sample) return a.sample < b.sample;
+        return !a.on && b.on;
+    });
+
+    const int64_t frames = to - from;
+    stereo.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    int64_t cursor = from;
+    auto renderTo = [&](int64_t until) {
+        until = std::min(until, to);
+        while (cursor < until) {
+            int n = static_cast<int>(std::min<int64_t>(until - cursor, 4096));
+            float* out = stereo.data() + (cursor - from) * 2;
+            fluid_synth_write_float(synth.get(), n, out, 0, 2, out, 1, 2);
+            cursor += n;
+        }
+    };
+    for (const auto& e : events) {
+        if (e.sample >= to) break;
+        renderTo(e.sample);
+        if (e.on)
+            fluid_synth_noteon(synth.get(), e.channel, e.key, e.velocity);
+        else
+            fluid_synth_noteoff(synth.get(), e.channel, e.key);
+    }
+    renderTo(to);
+    return true;
+}
+
+bool RenderOutput(const Score& score, const Timeline& timeline, const std::string& soundFont,
+                  std::vector<int16_t>& pcm, std::string& error) {
+    std::vector<float> stereo;
+    RenderRange range;
+    const int64_t length = OnsetSample(score, timeline.totalUnits);
+    if (score.output == OutputKind::Loop) {
+        // Second pass of two: it starts with the tails of the first, as the loop does.
+        Timeline twice = timeline;
+        for (const auto& n : timeline.notes) {
+            twice.notes.push_back(
+                {n.start + timeline.totalUnits, n.end + timeline.totalUnits, n.channel, n.key, n.velocity});
+        }
+        twice.totalUnits *= 2;
+        std::vector<float> both;
+        if (!RenderTimeline(score, twice, soundFont, range, both, error)) return false;
+        stereo.assign(both.begin() + length * 2, both.end());
+    } else {
+        if (score.output == OutputKind::Sound) {
+            range.to = std::llround(score.lengthSeconds * kSampleRate);
+        }
+        if (!RenderTimeline(score, timeline, soundFont, range, stereo, error)) return false;
+    }
+    float peak = 0.0f;
+    for (float v : stereo) peak = std::max(peak, std::fabs(v));
+    if (peak <= 1e-6f) {
+        error = "the rendering is silent";
+        return false;
+    }
+    const float gain = kPeak / peak;
+    const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
+    int64_t fade = score.fadeUnits > 0 ? OnsetSample(score, score.fadeUnits) : 0;
+    if (score.output == OutputKind::Sound) fade = std::min<int64_t>(frames, 441);  // 10 ms
+    fade = std::min(fade, frames);
+    pcm.resize(stereo.size());
+    for (int64_t i = 0; i < frames; ++i) {
+        float g = gain;
+        const int64_t left = frames - i;
+        if (left <= fade) g *= static_cast<float>(left - 1) / static_cast<float>(fade);
+        for (int c = 0; c < 2; ++c) {
+            float v = std::clamp(stereo[i * 2 + c] * g, -1.0f, 1.0f);
+            pcm[i * 2 + c] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+        }
+    }
+    return true;
+}
+
+}  // namespace music

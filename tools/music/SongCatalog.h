@@ -1,0 +1,71 @@
+// The game's songs and sounds as the composer sees them: character, tempo, sounds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace music {
+
+enum class DrumStyle {
+    FourFloor,
+    Backbeat,
+    HalfTime,
+    Rock,
+    Brush,
+    Funk,
+    Breakbeat,
+    Latin,
+    Calm,
+    Ska,
+    March
+};
+enum class ChordStyle { Pad, Pulse, Stab, Arp, Strum, Power };
+enum class BassStyle { Root, Octave, Eighths, Root5, Syncop, Walking };
+
+struct SongStyle {
+    int id = 0;
+    const char* title = "";
+    const char* artist = "";
+    // The tempo is chosen by its sixteenth: `grid` synth blocks of 64 samples each, so that
+    // every note of the sixteenth grid starts exactly on a synth block.
+    int grid = 80;
+    int root = 57;           // MIDI key of the tonic (A3 = 57)
+    std::vector<int> scale;  // semitones of the mode
+    int bassProgram = 33;
+    int chordProgram = 0;
+    int leadProgram = 80;
+    int kit = 0;
+    DrumStyle drums = DrumStyle::Backbeat;
+    ChordStyle chords = ChordStyle::Pad;
+    BassStyle bass = BassStyle::Root;
+    int seconds = 120;       // aimed length
+    int blockGap = 16;       // least distance between blocks, in units
+    bool beatsOnly = false;  // blocks only on beats (the tutorial song)
+    bool holds = true;       // long lead notes become held blocks
+    bool sevenths = false;
+    double leadDensity = 0.6;   // chance of a new note on an eighth
+    const char* audio = "cdn";  // content (built in) or cdn (download)
+    bool loop = false;          // menu music: a calm loop without a chart
+    int loopBars = 16;
+};
+
+struct SoundNote {
+    int at = 0;      // units at 120 bpm (1 unit = 15.625 ms)
+    int length = 8;  // units
+    int channel = 0;
+    int key = 60;
+    int velocity = 100;
+};
+
+struct SoundStyle {
+    std::string path;  // below the generated folder
+    std::string name;
+    std::vector<std::pair<int, int>> programs;  // (channel, program)
+    std::vector<SoundNote> notes;
+    double seconds = 0.5;
+};
+
+const std::vector<SongStyle>& SongStyles();
+std::vector<SoundStyle> SoundStyles();
+
+}  // namespace music
