@@ -1,0 +1,45 @@
+#include "frame/LoadMgr.h"
+
+#include "frame/AppConstant.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+
+namespace {
+constexpr std::string_view kTag = "LoadMgr";
+}
+
+std::shared_ptr<TextAsset> AssetLoader<TextAsset>::Load(const std::string& resourcePath) {
+    std::optional<std::string> text = platform::ReadResourceText(resourcePath);
+    if (!text) return nullptr;
+    auto asset = std::make_shared<TextAsset>();
+    asset->name = resourcePath;
+    asset->text = std::move(*text);
+    return asset;
+}
+
+std::string LoadMgr::Location(LoadPath _loadPath, std::string_view _path) {
+    switch (_loadPath) {
+        case LoadPath::Resources:
+            return std::string(_path);
+        case LoadPath::StreamingAssetsPath:
+            return AppConstant::StreamingAsset() + std::string(_path);
+        case LoadPath::DataPath:
+            return AppConstant::DataPath() + std::string(_path);
+        case LoadPath::PersistentDataPath:
+            return AppConstant::PersistentDataPath() + std::string(_path);
+    }
+    return {};
+}
+
+bool LoadMgr::IsResourcePath(std::string_view location) {
+    return !location.empty() && location.front() != '/' && location.front() != '\\' &&
+           location.find("://") == std::string_view::npos;
+}
+
+void LoadMgr::LogMissing(std::string_view location) {
+    platform::Logf(platform::LogLevel::Warning, kTag, "resource not found: {}", location);
+}
+
+void LoadMgr::LogNotResource(std::string_view location) {
+    platform::Logf(platform::LogLevel::Warning, kTag, "not a resource path: \"{}\"", location);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Owner of the local play statistics record.
+
+#include <string_view>
+
+#include "save/DataCtrl.h"
+#include "save/LogEventData.h"
+
+class LogEventDataCtrl : public DataCtrl<LogEventDataCtrl, LogEventData> {
+  public:
+    static constexpr std::string_view FileName = "/json/LogEvent.json";
+
+    LogEventData& Data() { return data(); }
+};

@@ -1,0 +1,6 @@
+#pragma once
+// The saves written when the application goes to the background.
+
+// Writes, if changed, the profile, weapons, scenes, play statistics and finished songs, in
+// that order.
+void WritePauseSaves();
