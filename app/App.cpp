@@ -10,10 +10,14 @@
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiLayout.h"
+#include "platform/uikit/Canvas.h"
 #include "platform/device/Device.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
@@ -52,6 +56,7 @@ std::string Usage() {
            "  --frame-ms MS       headless frame length in milliseconds (default 16.667)\n"
            "  --data-dir DIR      writable folder for saves and downloads\n"
            "  --memory-mb MB      pretend the device has this much memory\n"
+           "  --screenshot FILE   write the last frame (see --frames) as a PNG\n"
            "  --help              show this text\n";
 }
 
@@ -87,6 +92,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
         } else if (a == "--data-dir") {
             if (!value(v)) return ParseResult::Error;
             options.dataDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return ParseResult::Error;
+            options.screenshot = v;
         } else if (a == "--memory-mb") {
             if (!value(v)) return ParseResult::Error;
             int mb = 0;
@@ -99,6 +107,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
             message = "unknown option '" + a + "'";
             return ParseResult::Error;
         }
+    }
+    if (options.screenshot && options.frames < 0) {
+        message = "--screenshot needs --frames N";
+        return ParseResult::Error;
+    }
+    if (options.screenshot && options.headless) {
+        message = "--screenshot draws, so it cannot run --headless";
+        return ParseResult::Error;
     }
     return ParseResult::Ok;
 }
@@ -118,6 +134,8 @@ bool OpenStorage(const AppOptions& options, std::string& error) {
 
 void Boot() {
     BuildStartScene(platform::SceneGraph::Instance());
+    // The interface root scales the reference resolution to the screen.
+    platform::AttachRootCanvas(platform::SceneGraph::Instance().FindByPath("MainScript/UICamera/Canvas"));
     MainScript* script = RootScript();
     script->Awake();
     script->Start();
@@ -162,9 +180,35 @@ int RunApp(const AppOptions& options) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
     }
+    platform::InitAudio(options.headless);
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
     Boot();
+
+    // Drawing: the renderer on a GL backend; elsewhere only the interface layout, so that UI
+    // world positions stay right.
+    std::unique_ptr<platform::Renderer> renderer;
+    if (backend->HasGraphics()) {
+        renderer = platform::Renderer::Create(&error);
+        if (!renderer) platform::Logf(platform::LogLevel::Error, "app", "no renderer: {}", error);
+    }
+    platform::SetCurrentRenderer(renderer.get());
+    int renderHook = platform::AddFrameHook(platform::FramePhase::Render, [&renderer] {
+        platform::SceneGraph& graph = platform::SceneGraph::Instance();
+        if (!renderer) {
+            platform::UpdateUiLayout(graph);
+            return;
+        }
+        if (platform::Node* viewer = CommonComs::LogViewer; viewer && viewer->ActiveInHierarchy()) {
+            if (auto* fps = viewer->GetComponent<FPSMono>(); fps && fps->Enabled()) {
+                const platform::ScreenSize screen = platform::Screen();
+                renderer->DrawScreenText(fps->Text(), {screen.width * 0.5f, 0.0f, 300.0f, 300.0f}, {1, 0, 0, 1}, 40.0f);
+            }
+        }
+        renderer->Render(graph);
+        const platform::ScreenSize screen = platform::Screen();
+        renderer->Present(screen.width, screen.height);
+    });
 
     bool quit = false;
     bool paused = false;
@@ -185,13 +229,22 @@ int RunApp(const AppOptions& options) {
         // Closing the window goes through the pause path first, so that saves are written.
         if (quit && !paused) lifecycle.push_back(1);
         RunFrame(now, lifecycle);
+        if (options.screenshot && frame + 1 == options.frames && renderer) {
+            platform::ImagePixels picture;
+            if (!renderer->ReadPixels(picture) || !platform::WritePng(*options.screenshot, picture)) {
+                std::fprintf(stderr, "cadence: cannot write the screenshot %s\n", options.screenshot->string().c_str());
+            }
+        }
         backend->EndFrame();
     }
+    platform::RemoveFrameHook(renderHook);
+    platform::SetCurrentRenderer(nullptr);
     if (options.printState) {
         std::printf("%s\n", std::string(GameStateName(GameLogic::Instance()->State())).c_str());
         std::fflush(stdout);
     }
     Shutdown();
+    platform::ShutdownAudio();
     return 0;
 }
 

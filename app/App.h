@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<int> memoryMb;
     bool printState = false;
+    std::optional<std::filesystem::path> screenshot;  // PNG of the last frame (needs --frames)
 };
 
 enum class ParseResult { Ok, Help, Error };

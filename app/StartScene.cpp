@@ -2,6 +2,7 @@
 
 #include "frame/FPSMono.h"
 #include "frame/MainScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
@@ -29,8 +30,9 @@ void BuildStartScene(platform::SceneGraph& graph) {
     mainCamera->farClip = 400.0f;
     mainCamera->cullingMask = ~(LayerBit(kLayerUI) | LayerBit(kLayerHideUI) | LayerBit(kLayer2DEffect));
     mainCamera->depth = 0.0f;
-    mainCameraNode->AddChild("Audio Source");
-    mainCameraNode->AddChild("Audio Shot");
+    auto* music = mainCameraNode->AddChild("Audio Source")->AddComponent<AudioSource>();
+    music->SetLoop(true);
+    mainCameraNode->AddChild("Audio Shot")->AddComponent<OneShotSource>();
 
     // The interface camera draws the canvas over the world.
     Node* uiCameraNode = root->AddChild("UICamera");

@@ -4,6 +4,8 @@
 namespace platform {
 class Node;
 class Camera;
+class AudioSource;
+class OneShotSource;
 }  // namespace platform
 class MainScript;
 class FPSMono;
@@ -15,6 +17,8 @@ struct CommonComs {
     inline static ::MainScript* MainScript = nullptr;
     inline static platform::Node* AudioObj = nullptr;
     inline static platform::Node* AudioShotObj = nullptr;
+    inline static platform::AudioSource* AudioSour = nullptr;
+    inline static platform::OneShotSource* AudioShot = nullptr;
     inline static platform::Node* CanvasRoot = nullptr;
     inline static platform::Node* MainUIRoot = nullptr;
     inline static platform::Node* SecondUIRoot = nullptr;

@@ -9,7 +9,9 @@
 #include "frame/MainScript.h"
 #include "frame/RootTools.h"
 #include "frame/TimeMgr.h"
+#include "config/LanguageMgr.h"
 #include "gameplay/GameLogic.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Camera.h"
@@ -32,6 +34,7 @@ void GameStart::CreationPhase() {
     AppSet::AppConstSet();
     AddScripts();
     AppLayers::InitLayers();
+    InitLanguage();
 }
 
 void GameStart::AddScripts() {
@@ -40,6 +43,8 @@ void GameStart::AddScripts() {
     CommonComs::MainObj->AddComponent<IEnumeratorMgr>();
     CommonComs::MainObj->AddComponent<Utils::Time::TimeMgr>();
 }
+
+void GameStart::InitLanguage() { LanguageMgr::Instance()->SetSystemLanguage(); }
 
 void GameStart::StartPhase() {
     AddRoot();
@@ -53,6 +58,11 @@ void GameStart::AddRoot() {
     CommonComs::MainCamera = mainCamera ? mainCamera->GetComponent<platform::Camera>() : nullptr;
     CommonComs::AudioObj = Require("MainScript/CameraParent/MainCamera/Audio Source");
     CommonComs::AudioShotObj = Require("MainScript/CameraParent/MainCamera/Audio Shot");
+    CommonComs::AudioSour =
+        CommonComs::AudioObj ? CommonComs::AudioObj->GetComponent<platform::AudioSource>() : nullptr;
+    CommonComs::AudioShot = CommonComs::AudioShotObj
+                                ? CommonComs::AudioShotObj->GetComponent<platform::OneShotSource>()
+                                : nullptr;
     platform::Node* uiCamera = platform::SceneGraph::Instance().Find("UICamera");
     CommonComs::UICamera = uiCamera ? uiCamera->GetComponent<platform::Camera>() : nullptr;
     CommonComs::CanvasRoot = Require("MainScript/UICamera/Canvas");
@@ -61,9 +71,10 @@ void GameStart::AddRoot() {
     // The canvas keeps the reference width and follows the screen's shape.
     const platform::ScreenSize screen = platform::Screen();
     AppConstant::CanvasWidth = AppConstant::ResolutionWidth;
-    AppConstant::CanvasHeight = screen.width > 0 ? AppConstant::ResolutionWidth * static_cast<float>(screen.height) /
-                                                       static_cast<float>(screen.width)
-                                                 : AppConstant::ResolutionHeight;
+    AppConstant::CanvasHeight = screen.width > 0
+                                    ? AppConstant::ResolutionWidth * static_cast<float>(screen.height) /
+                                          static_cast<float>(screen.width)
+                                    : AppConstant::ResolutionHeight;
 
     CommonComs::MainUIRoot = RootTools::CreatCanvasChildRoot("MainUIRoot");
     CommonComs::SecondUIRoot = RootTools::CreatCanvasChildRoot("TipsUIRoot");
@@ -73,7 +84,9 @@ void GameStart::AddRoot() {
     RootTools::Create2DEffectRoot();
 }
 
-void GameStart::SpecialRoot() { CommonComs::UICanMoveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot"); }
+void GameStart::SpecialRoot() {
+    CommonComs::UICanMoveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot");
+}
 
 void GameStart::InitDefaultWind() { GameLogic::Instance()->SetState(GameState::Wind); }
 

@@ -6,6 +6,7 @@ struct GameStart {
     static void StartPhase();
 
     static void AddScripts();
+    static void InitLanguage();
     static void AddRoot();
     static void SpecialRoot();
     static void InitDefaultWind();

@@ -31,6 +31,10 @@ class IEnumeratorMgr : public platform::Component {
     void SetLocalState();
     float GetSceneAndMusicProgress(int songID) const;
 
+    // A job of another Part's (downloads): resumed once per frame, from the next frame on, until
+    // it reports that it has finished.
+    void StartJob(std::function<bool()> step) { Start(std::move(step)); }
+
     // Resumes every job once; called by the frame loop after the background work advanced.
     void ResumeJobs();
     // A disabled runner stops all its jobs without calling back.

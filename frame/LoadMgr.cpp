@@ -1,5 +1,7 @@
 #include "frame/LoadMgr.h"
 
+#include "music/LoadHttpMp3.h"
+
 #include "frame/AppConstant.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -42,4 +44,8 @@ void LoadMgr::LogMissing(std::string_view location) {
 
 void LoadMgr::LogNotResource(std::string_view location) {
     platform::Logf(platform::LogLevel::Warning, kTag, "not a resource path: \"{}\"", location);
+}
+
+void LoadMgr::LoadHttpMp3(int _songID, std::function<void(int)> _downLoadSucces) {
+    HttpMp3Loader::LoadHttpMp3(_songID, std::move(_downLoadSucces));
 }

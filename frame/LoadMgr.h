@@ -2,6 +2,7 @@
 // The one loader of read-only content. Each asset type plugs in through an AssetLoader
 // specialisation that loads it from a resource path; the loader picks the location and mode.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ class LoadMgr {
     static std::shared_ptr<T> Load(std::string_view _path) {
         return Load<T>(LoadMode::Resouces, LoadPath::Resources, _path);
     }
+
+    // A downloadable song: from the cache when there, else fetched over a signed URL;
+    // `_downLoadSucces` gets the song id once the file is in the cache.
+    static void LoadHttpMp3(int _songID, std::function<void(int)> _downLoadSucces);
 
   private:
     // Resource paths are relative ("csv/song_list"); folder locations are not resources.

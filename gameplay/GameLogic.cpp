@@ -1,6 +1,9 @@
 #include "gameplay/GameLogic.h"
 
 #include "gameplay/GameRunData.h"
+#include "music/AudioMgr.h"
+#include "music/NativeAudioMgr.h"
+#include "music/ShotName.h"
 
 GameLogic::GameLogic() { Register(); }
 
@@ -13,7 +16,10 @@ void GameLogic::GameReady() { SetState(GameState::GameReady); }
 
 void GameLogic::GameStart() { SetState(GameState::BlockRun); }
 
-void GameLogic::GamePause() { SetState(GameState::Pause); }
+void GameLogic::GamePause() {
+    NativeAudioMgr::Instance()->Pause();
+    SetState(GameState::Pause);
+}
 
 void GameLogic::GameContinue() {
     switch (lastState_) {
@@ -21,6 +27,7 @@ void GameLogic::GameContinue() {
         case GameState::BlockRun:
         case GameState::Pause:
         case GameState::Died:
+            NativeAudioMgr::Instance()->ContinueAudio(0);
             SetState(GameState::BlockRun);
             break;
         case GameState::GoldRun:
@@ -34,6 +41,7 @@ void GameLogic::GameContinue() {
 void GameLogic::GameOver() {
     GamePause();
     SetState(GameState::Died);
+    AudioMgr::Instance()->Sound(ShotName::Eroor);
 }
 
 void GameLogic::CheckHealth() {

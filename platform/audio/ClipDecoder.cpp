@@ -55,7 +55,7 @@ std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::str
     off_t length = mpg123_length(mh);
     if (length > 0) clip->samples.reserve(static_cast<size_t>(length) * static_cast<size_t>(channels));
 
-    std::vector<unsigned char> buffer(64 * 1024);
+    std::vector<unsigned char> buffer(size_t{64} * 1024);
     for (;;) {
         size_t got = 0;
         rc = mpg123_read(mh, buffer.data(), buffer.size(), &got);

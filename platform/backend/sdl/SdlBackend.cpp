@@ -16,7 +16,7 @@ namespace {
 SDL_Window* gWindow = nullptr;
 
 class SdlBackend final : public Backend {
-public:
+  public:
     ~SdlBackend() override {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
@@ -92,7 +92,7 @@ public:
         }
     }
 
-private:
+  private:
     void UpdateScreenSize() {
         int dw = 0;
         int dh = 0;
@@ -118,15 +118,24 @@ private:
 
     void Handle(const SDL_Event& e, std::vector<AppEvent>& events) {
         switch (e.type) {
-            case SDL_QUIT: events.push_back(AppEvent::Quit); break;
+            case SDL_QUIT:
+                events.push_back(AppEvent::Quit);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, events); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetPaused(true, events);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: SetPaused(false, events); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetPaused(false, events);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -135,11 +144,16 @@ private:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) SetPointerUp(ToPixels(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION: SetPointerMove(ToPixels(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                SetPointerMove(ToPixels(e.motion.x, e.motion.y));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: HandleFinger(e.tfinger); break;
-            default: break;
+            case SDL_FINGERUP:
+                HandleFinger(e.tfinger);
+                break;
+            default:
+                break;
         }
     }
 

@@ -1,0 +1,23 @@
+#pragma once
+// RGBA8 pictures read from and written to PNG files.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+struct ImagePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel, straight alpha
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+std::optional<ImagePixels> ReadPng(const std::filesystem::path& file);
+bool WritePng(const std::filesystem::path& file, const ImagePixels& image);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The frame's drawing: every camera in depth order draws the mesh renderers of its layers
+// (opaque ones instanced by mesh and material, transparent ones back to front), then the
+// root canvases it owns (sprites and glyphs in hierarchy order, batched while the sprite
+// texture stays the same; masks by stencil); overlay canvases and immediate-mode text come
+// last. The frame is drawn into an offscreen target so it can be read back for pictures.
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+#include "platform/assets/ImageFile.h"
+
+namespace platform {
+
+class SceneGraph;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshRenderers = 0;  // drawn after culling
+    int graphics = 0;       // images and texts drawn
+    int cameras = 0;
+};
+
+class Renderer {
+public:
+    // Needs a current GL 3.3 core (or GLES 3.0) context; null with the reason on failure.
+    static std::unique_ptr<Renderer> Create(std::string* error);
+    virtual ~Renderer() = default;
+
+    // Lays out and draws one frame of the scene at the device screen size.
+    virtual void Render(SceneGraph& graph) = 0;
+    // Copies the target to the window's framebuffer (of that pixel size).
+    virtual void Present(int windowWidth, int windowHeight) = 0;
+    // The last frame, top row first.
+    virtual bool ReadPixels(ImagePixels& out) = 0;
+    virtual const RenderStats& Stats() const = 0;
+
+    // Text drawn over everything in the next frame only, in screen pixels from the top-left
+    // corner (the frame-rate meter).
+    virtual void DrawScreenText(const std::string& text, glm::vec4 rectTopLeft, glm::vec4 color, float fontSize) = 0;
+};
+
+// The renderer of the running game, if one was made (the pass registered by the app).
+Renderer* CurrentRenderer();
+void SetCurrentRenderer(Renderer* renderer);
+
+}  // namespace platform

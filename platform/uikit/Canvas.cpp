@@ -1,0 +1,101 @@
+#include "platform/uikit/Canvas.h"
+
+#include <cmath>
+
+#include "platform/device/Device.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Node.h"
+
+namespace platform {
+
+bool Canvas::IsRootCanvas() const {
+    const Node* node = GetNode();
+    for (const Node* p = node ? node->Parent() : nullptr; p; p = p->Parent()) {
+        if (p->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+float Canvas::ScaleFactor() const {
+    const Node* node = GetNode();
+    if (!IsRootCanvas()) {
+        for (const Node* p = node ? node->Parent() : nullptr; p; p = p->Parent()) {
+            if (auto* c = p->GetComponent<Canvas>(); c && c->IsRootCanvas()) return c->ScaleFactor();
+        }
+    }
+    ScreenSize s = Screen();
+    glm::vec2 px{static_cast<float>(s.width), static_cast<float>(s.height)};
+    if (const Camera* cam = RenderCamera()) px = cam->PixelSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || px.x <= 0 || px.y <= 0) return 1.0f;
+    float w = std::log2(px.x / referenceResolution.x);
+    float h = std::log2(px.y / referenceResolution.y);
+    return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+glm::vec2 Canvas::CanvasSize() const {
+    ScreenSize s = Screen();
+    glm::vec2 px{static_cast<float>(s.width), static_cast<float>(s.height)};
+    if (const Camera* cam = RenderCamera()) px = cam->PixelSize();
+    return px / ScaleFactor();
+}
+
+UiRect Canvas::RootRect() const {
+    glm::vec2 size = CanvasSize();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+Camera* Canvas::RenderCamera() const {
+    for (const Node* p = GetNode(); p; p = p->Parent()) {
+        if (auto* cam = p->GetComponent<Camera>()) return cam;
+    }
+    return nullptr;
+}
+
+void Canvas::PlaceRoot() {
+    Node* node = GetNode();
+    if (!node || !IsRootCanvas()) return;
+    if (auto* rt = node->GetComponent<RectTransform>()) {
+        rt->sizeDelta = CanvasSize();
+        rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
+    }
+    Camera* cam = RenderCamera();
+    glm::vec2 size = CanvasSize();
+    if (!cam) {
+        // Overlay: canvas units straight onto screen pixels.
+        ScreenSize s = Screen();
+        node->SetPosition({s.width * 0.5f, s.height * 0.5f, 0.0f});
+        node->SetLocalScale(ScaleFactor());
+        return;
+    }
+    float viewHeight = 0.0f;
+    float d = planeDistance;
+    if (cam->projection == Camera::Projection::Orthographic) {
+        viewHeight = cam->orthographicSize * 2.0f;
+        if (d <= cam->nearClip || d >= cam->farClip) d = (cam->nearClip + cam->farClip) * 0.5f;
+    } else {
+        if (d <= cam->nearClip || d >= cam->farClip) d = cam->nearClip + (cam->farClip - cam->nearClip) * 0.1f;
+        viewHeight = 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    }
+    const Node* camNode = cam->GetNode();
+    glm::vec3 local = camNode == node ? glm::vec3(0.0f) : glm::vec3(0.0f, 0.0f, d);
+    if (camNode != node && node->Parent() != camNode) {
+        node->SetPosition(camNode->TransformPoint({0.0f, 0.0f, d}));
+        node->SetRotation(camNode->Rotation());
+    } else if (camNode != node) {
+        if (node->LocalPosition() != local) node->SetLocalPosition(local);
+        node->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    float scale = size.y > 0 ? viewHeight / size.y : 1.0f;
+    if (node->LocalScale() != glm::vec3(scale)) node->SetLocalScale(scale);
+}
+
+Canvas* AttachRootCanvas(Node* node) {
+    if (!node) return nullptr;
+    if (auto* existing = node->GetComponent<Canvas>()) return existing;
+    if (!node->GetComponent<RectTransform>()) node->AddComponent<RectTransform>();
+    auto* canvas = node->AddComponent<Canvas>();
+    canvas->PlaceRoot();
+    return canvas;
+}
+
+}  // namespace platform
