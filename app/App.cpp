@@ -15,13 +15,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiLayout.h"
-#include "platform/uikit/Canvas.h"
-#include "platform/device/Device.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"
+#include "platform/uikit/Canvas.h"
 
 namespace app {
 namespace {
@@ -202,7 +202,8 @@ int RunApp(const AppOptions& options) {
         if (platform::Node* viewer = CommonComs::LogViewer; viewer && viewer->ActiveInHierarchy()) {
             if (auto* fps = viewer->GetComponent<FPSMono>(); fps && fps->Enabled()) {
                 const platform::ScreenSize screen = platform::Screen();
-                renderer->DrawScreenText(fps->Text(), {screen.width * 0.5f, 0.0f, 300.0f, 300.0f}, {1, 0, 0, 1}, 40.0f);
+                renderer->DrawScreenText(fps->Text(), {screen.width * 0.5f, 0.0f, 300.0f, 300.0f},
+                                         {1, 0, 0, 1}, 40.0f);
             }
         }
         renderer->Render(graph);
@@ -232,7 +233,8 @@ int RunApp(const AppOptions& options) {
         if (options.screenshot && frame + 1 == options.frames && renderer) {
             platform::ImagePixels picture;
             if (!renderer->ReadPixels(picture) || !platform::WritePng(*options.screenshot, picture)) {
-                std::fprintf(stderr, "cadence: cannot write the screenshot %s\n", options.screenshot->string().c_str());
+                std::fprintf(stderr, "cadence: cannot write the screenshot %s\n",
+                             options.screenshot->string().c_str());
             }
         }
         backend->EndFrame();

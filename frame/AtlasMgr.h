@@ -8,14 +8,14 @@
 #include "platform/assets/Atlas.h"
 
 class AtlasMgr : public Utils::Singleton<AtlasMgr> {
-public:
+  public:
     std::shared_ptr<platform::Sprite> GetSongSprite(const std::string& songName);
     static std::shared_ptr<platform::Sprite> GetCommonSprite(const std::string& songName);
     std::shared_ptr<platform::Sprite> GetMainSprite(const std::string& songName);
     std::shared_ptr<platform::Sprite> GetEquipSprite(const std::string& spriteName);
     static std::shared_ptr<platform::Sprite> GetAccountSprite(const std::string& songName);
 
-private:
+  private:
     struct Slot {
         std::shared_ptr<platform::SpriteAtlas> atlas;
         bool tried = false;

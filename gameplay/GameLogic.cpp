@@ -4,6 +4,7 @@
 #include "music/AudioMgr.h"
 #include "music/NativeAudioMgr.h"
 #include "music/ShotName.h"
+#include "save/PauseSaves.h"
 
 GameLogic::GameLogic() { Register(); }
 
@@ -56,6 +57,7 @@ void GameLogic::ReturnMianWind() { SetState(GameState::Wind); }
 
 void GameLogic::ApplicationPauseChanged(bool paused) {
     if (paused) {
+        WritePauseSaves();
         if (state_ == GameState::BlockRun || state_ == GameState::GoldRun) Background();
     }
 }

@@ -40,7 +40,8 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) cons
     return it == sprites.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<SpriteAtlas> ParseSpriteAtlas(std::string_view json, const std::filesystem::path& pictureFolder,
+std::shared_ptr<SpriteAtlas> ParseSpriteAtlas(std::string_view json,
+                                              const std::filesystem::path& pictureFolder,
                                               std::string_view name, std::string* error) {
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -80,7 +81,8 @@ std::shared_ptr<SpriteAtlas> LoadSpriteAtlas(std::string_view resourcePath) {
     std::shared_ptr<SpriteAtlas> atlas;
     std::string error = "missing";
     if (auto file = FindResource(resourcePath, {".json"})) {
-        if (auto text = ReadFileText(*file)) atlas = ParseSpriteAtlas(*text, file->parent_path(), resourcePath, &error);
+        if (auto text = ReadFileText(*file))
+            atlas = ParseSpriteAtlas(*text, file->parent_path(), resourcePath, &error);
     }
     if (!atlas) {
         Logf(LogLevel::Warning, kTag, "cannot load sprite atlas {}: {}", resourcePath, error);

@@ -43,7 +43,8 @@ struct SpriteAtlas {
 
 // Parses an atlas index; `pictureFolder` is where the PNG it names lives. Null (with the
 // reason in `error`) on malformed text.
-std::shared_ptr<SpriteAtlas> ParseSpriteAtlas(std::string_view json, const std::filesystem::path& pictureFolder,
+std::shared_ptr<SpriteAtlas> ParseSpriteAtlas(std::string_view json,
+                                              const std::filesystem::path& pictureFolder,
                                               std::string_view name, std::string* error);
 // Loads an atlas by resource path, once: later calls return the same atlas. Null when the
 // resource is missing or malformed (logged once per path).

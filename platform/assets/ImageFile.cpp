@@ -30,8 +30,10 @@ std::optional<ImagePixels> ReadPng(const std::filesystem::path& file) {
 }
 
 bool WritePng(const std::filesystem::path& file, const ImagePixels& image) {
-    if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return false;
-    return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return false;
+    return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                          image.width * 4) != 0;
 }
 
 }  // namespace platform

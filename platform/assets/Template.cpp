@@ -46,13 +46,14 @@ bool ReadVec(const nlohmann::json& j, int n, float* out) {
 }
 
 class Reader {
-public:
+  public:
     Reader(TemplateContext& ctx, int& errors) : ctx_(ctx), errors_(errors) {}
 
     // Builds one node (and its children); null with a logged error when the node is malformed.
     std::shared_ptr<Node> Build(const nlohmann::json& j, const std::string& parentPath, size_t index) {
-        std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                                        : "#" + std::to_string(index);
+        std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
+                               ? j["name"].get<std::string>()
+                               : "#" + std::to_string(index);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string error;
         auto node = BuildNode(j, path, error);
@@ -60,7 +61,7 @@ public:
         return node;
     }
 
-private:
+  private:
     void Fail(const std::string& path, const std::string& error) {
         ++errors_;
         Logf(LogLevel::Error, kTag, "{}: node '{}': {}", ctx_.file, path, error);
@@ -90,7 +91,9 @@ private:
             node->SetLocalScale(glm::vec3(v[0], v[1], v[2]));
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            int layer = it->is_number_integer() ? it->get<int>() : it->is_string() ? NameToLayer(it->get<std::string>()) : -1;
+            int layer = it->is_number_integer() ? it->get<int>()
+                        : it->is_string()       ? NameToLayer(it->get<std::string>())
+                                                : -1;
             if (layer < 0 || layer > 31) return Bad(error, "unknown layer " + it->dump());
             node->SetLayer(layer);
         }
@@ -190,8 +193,8 @@ void Reader::ReadComponent(const nlohmann::json& c, Node& node, const std::strin
         data->kind = kind;
         data->data = c;
         if (ReportedKinds().insert(kind).second) {
-            Logf(LogLevel::Info, kTag, "{}: no loader for component kind '{}' (node '{}'); kept as data", ctx_.file, kind,
-                 path);
+            Logf(LogLevel::Info, kTag, "{}: no loader for component kind '{}' (node '{}'); kept as data",
+                 ctx_.file, kind, path);
         }
         return;
     }
@@ -215,7 +218,9 @@ Cache& TheCache() {
 
 }  // namespace
 
-void RegisterComponentLoader(std::string kind, ComponentLoader loader) { Loaders()[std::move(kind)] = std::move(loader); }
+void RegisterComponentLoader(std::string kind, ComponentLoader loader) {
+    Loaders()[std::move(kind)] = std::move(loader);
+}
 
 bool HasComponentLoader(std::string_view kind) { return Loaders().count(kind) > 0; }
 

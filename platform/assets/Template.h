@@ -37,14 +37,14 @@ bool HasComponentLoader(std::string_view kind);
 
 // A component of a kind with no loader, kept as authored.
 class ComponentData : public Component {
-public:
+  public:
     std::string kind;
     nlohmann::json data;
     Component* CloneFor(Node&) const override { return new ComponentData(*this); }
 };
 
 class Template {
-public:
+  public:
     const std::string& Path() const { return path_; }
     const Node& Prototype() const { return *root_; }
     // A copy of the tree under `parent` (last child); null parent: a free tree held by the
@@ -54,7 +54,7 @@ public:
     // The number of errors met while loading (malformed nodes and components left out).
     int ErrorCount() const { return errors_; }
 
-private:
+  private:
     friend std::shared_ptr<Template> ParseTemplate(std::string_view, std::string_view, std::string*);
     std::string path_;
     std::shared_ptr<Node> root_;

@@ -102,7 +102,8 @@ bool LoadMesh(Node& node, const json& j, TemplateContext& ctx, std::string& erro
             std::string name = it->get<std::string>();
             if (auto m = ctx.materials.find(name); m != ctx.materials.end()) {
                 r->material = m->second;
-            } else if (auto loaded = LoadMaterial(name.find('/') == std::string::npos ? "Materials/" + name : name)) {
+            } else if (auto loaded =
+                           LoadMaterial(name.find('/') == std::string::npos ? "Materials/" + name : name)) {
                 r->material = loaded;
             } else {
                 r->material = std::make_shared<Material>();
@@ -136,7 +137,9 @@ bool LoadImage(Node& node, const json& j, TemplateContext& ctx, std::string& err
     Image img;
     if (!Color(j, "color", img.color, error)) return false;
     if (!Choice<Image::Type>(j, "imageType",
-                             {{"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}},
+                             {{"simple", Image::Type::Simple},
+                              {"sliced", Image::Type::Sliced},
+                              {"filled", Image::Type::Filled}},
                              img.type, error) ||
         !Choice<Image::FillMethod>(j, "fillMethod",
                                    {{"horizontal", Image::FillMethod::Horizontal},
@@ -153,7 +156,9 @@ bool LoadImage(Node& node, const json& j, TemplateContext& ctx, std::string& err
     if (auto it = j.find("sprite"); it != j.end()) {
         std::string name = it->get<std::string>();
         img.sprite = FindSprite(name);
-        if (!img.sprite) Logf(LogLevel::Warning, "template", "{}: node '{}': no sprite '{}'", ctx.file, ctx.nodePath, name);
+        if (!img.sprite)
+            Logf(LogLevel::Warning, "template", "{}: node '{}': no sprite '{}'", ctx.file, ctx.nodePath,
+                 name);
     }
     auto* added = node.AddComponent<Image>(img);
     if (j.value("nativeSize", false)) added->SetNativeSize();
@@ -215,7 +220,9 @@ bool LoadCamera(Node& node, const json& j, TemplateContext&, std::string& error)
                                      {"orthographic", Camera::Projection::Orthographic}},
                                     cam.projection, error) ||
         !Choice<Camera::Clear>(j, "clear",
-                               {{"color", Camera::Clear::Color}, {"depth", Camera::Clear::Depth}, {"nothing", Camera::Clear::Nothing}},
+                               {{"color", Camera::Clear::Color},
+                                {"depth", Camera::Clear::Depth},
+                                {"nothing", Camera::Clear::Nothing}},
                                cam.clear, error) ||
         !Color(j, "background", cam.background, error)) {
         return false;

@@ -194,10 +194,9 @@ struct ScreenText {
 
 bool ExtractVisible(const glm::mat4& vp, glm::vec3 c, float r) {
     // Planes from the combined matrix; a sphere wholly outside one plane is culled.
-    glm::vec4 rows[4] = {glm::vec4(vp[0][0], vp[1][0], vp[2][0], vp[3][0]),
-                         glm::vec4(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
-                         glm::vec4(vp[0][2], vp[1][2], vp[2][2], vp[3][2]),
-                         glm::vec4(vp[0][3], vp[1][3], vp[2][3], vp[3][3])};
+    glm::vec4 rows[4] = {
+        glm::vec4(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), glm::vec4(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+        glm::vec4(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), glm::vec4(vp[0][3], vp[1][3], vp[2][3], vp[3][3])};
     for (int i = 0; i < 3; ++i) {
         for (float s : {1.0f, -1.0f}) {
             glm::vec4 plane = rows[3] + s * rows[i];
@@ -210,7 +209,7 @@ bool ExtractVisible(const glm::mat4& vp, glm::vec3 c, float r) {
 }
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     bool Init(std::string* error) {
         meshProgram_ = Link(kMeshVs, kMeshFs, error);
         uiProgram_ = Link(kUiVs, kUiFs, error);
@@ -234,14 +233,17 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, mode)));
         glBindVertexArray(0);
 
         uint8_t white[4] = {255, 255, 255, 255};
@@ -293,14 +295,15 @@ public:
             for (Canvas* c : canvases_) {
                 if (c->RenderCamera() == cam) own.push_back(c);
             }
-            std::stable_sort(own.begin(), own.end(),
-                             [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+            std::stable_sort(own.begin(), own.end(), [](const Canvas* a, const Canvas* b) {
+                return a->sortingOrder < b->sortingOrder;
+            });
             for (Canvas* c : own) DrawCanvas(*c, viewProj, cam->cullingMask);
         }
         // Overlay canvases and screen text, in pixels.
         glViewport(0, 0, width_, height_);
-        glm::mat4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1000.0f,
-                                           1000.0f);
+        glm::mat4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(width_), 0.0f,
+                                           static_cast<float>(height_), -1000.0f, 1000.0f);
         for (Canvas* c : canvases_) {
             if (!c->RenderCamera()) DrawCanvas(*c, pixels, ~LayerBit(kLayerHideUI));
         }
@@ -315,7 +318,8 @@ public:
         glViewport(0, 0, windowWidth, windowHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -331,7 +335,8 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         size_t row = static_cast<size_t>(width_) * 4;
         for (int y = 0; y < height_; ++y) {
-            std::memcpy(&out.rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height_ - 1 - y) * row], row);
+            std::memcpy(&out.rgba[static_cast<size_t>(y) * row],
+                        &flipped[static_cast<size_t>(height_ - 1 - y) * row], row);
         }
         for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the screen is opaque
         return glGetError() == GL_NO_ERROR;
@@ -343,7 +348,7 @@ public:
         screenTexts_.push_back({text, rect, color, size});
     }
 
-private:
+  private:
     // ---------------------------------------------------------------- targets and textures
 
     void EnsureTarget(int w, int h) {
@@ -418,7 +423,8 @@ private:
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.pixels);
         glyphRevision_ = atlas.revision;
     }
 
@@ -463,7 +469,8 @@ private:
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(3 + i);
@@ -481,26 +488,34 @@ private:
         for (MeshRenderer* r : renderers_) {
             Node* node = r->GetNode();
             int layer = node->Layer();
-            if (layer == kLayerHideUI || !cam.Draws(layer) || !node->ActiveInHierarchy() || !r->material) continue;
+            if (layer == kLayerHideUI || !cam.Draws(layer) || !node->ActiveInHierarchy() || !r->material)
+                continue;
             const GpuMesh& mesh = MeshFor(*r);
             const glm::mat4& m = node->LocalToWorld();
             glm::vec3 c = glm::vec3(m * glm::vec4(mesh.center, 1.0f));
-            float s = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            float s = std::max(
+                {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
             if (!ExtractVisible(viewProj, c, mesh.radius * s)) continue;
-            GLuint tex = r->textureOverride ? TextureForResource(*r->textureOverride) : TextureForResource(r->material->texture);
-            MeshItem item{&mesh, r->material.get(), tex, {m, r->colorOverride.value_or(r->material->color)},
+            GLuint tex = r->textureOverride ? TextureForResource(*r->textureOverride)
+                                            : TextureForResource(r->material->texture);
+            MeshItem item{&mesh,
+                          r->material.get(),
+                          tex,
+                          {m, r->colorOverride.value_or(r->material->color)},
                           (view * glm::vec4(c, 1.0f)).z};
             (r->material->blend == Blend::Opaque ? opaque : blended).push_back(item);
             ++stats_.meshRenderers;
         }
         std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.material != b.material) return a.material < b.material;
             return a.texture < b.texture;
         });
         std::stable_sort(blended.begin(), blended.end(), [](const MeshItem& a, const MeshItem& b) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
             return a.depth > b.depth;
         });
         glUseProgram(meshProgram_);
@@ -526,13 +541,13 @@ private:
         instances_.clear();
         for (const auto& it : items) instances_.push_back(it.instance);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                     instances_.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
-            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
-                   items[j].texture == items[i].texture) {
+            while (j < items.size() && items[j].mesh == items[i].mesh &&
+                   items[j].material == items[i].material && items[j].texture == items[i].texture) {
                 ++j;
             }
             const MeshItem& first = items[i];
@@ -550,8 +565,9 @@ private:
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             size_t base = i * sizeof(Instance);
             for (int k = 0; k < 4; ++k) {
-                glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<void*>(base + sizeof(glm::vec4) * static_cast<size_t>(k)));
+                glVertexAttribPointer(
+                    3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                    reinterpret_cast<void*>(base + sizeof(glm::vec4) * static_cast<size_t>(k)));
             }
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + offsetof(Instance, color)));
@@ -599,13 +615,14 @@ private:
         if (!node->ActiveSelf()) return;
         std::vector<std::pair<Canvas*, UiRect>> sorted;
         DrawNode(node, rect, st, sorted, isRoot);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return a.first->sortingOrder < b.first->sortingOrder;
+        });
         for (auto& [c, r] : sorted) DrawNode(c->GetNode(), r, st, sorted, true);
     }
 
-    void DrawNode(Node* node, const UiRect& rect, UiState& st, std::vector<std::pair<Canvas*, UiRect>>& sorted,
-                  bool entering) {
+    void DrawNode(Node* node, const UiRect& rect, UiState& st,
+                  std::vector<std::pair<Canvas*, UiRect>>& sorted, bool entering) {
         if (!node->ActiveSelf()) return;
         if (!entering) {
             if (auto* c = node->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) {
@@ -624,7 +641,8 @@ private:
             if (image) AddImage(*image, node->LocalToWorld(), rect, st);
         }
         if (drawn) {
-            if (auto* text = node->GetComponent<Text>(); text && text->Enabled()) AddText(*text, node->LocalToWorld(), rect, st);
+            if (auto* text = node->GetComponent<Text>(); text && text->Enabled())
+                AddText(*text, node->LocalToWorld(), rect, st);
         }
         for (const auto& child : node->Children()) {
             UiRect r = rect;
@@ -693,8 +711,8 @@ private:
         if (uiIndices_.empty()) return;
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+                     uiVertices_.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices_.size() * sizeof(uint32_t)),
                      uiIndices_.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE1);
@@ -712,7 +730,8 @@ private:
     }
 
     static void Pack(glm::vec4 c, uint8_t out[4]) {
-        for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
     }
 
     void Vertex(const glm::mat4& m, glm::vec2 p, glm::vec2 uv, glm::vec4 color, UiMode mode) {
@@ -724,7 +743,8 @@ private:
         uiVertices_.push_back(v);
     }
 
-    void Quad(const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, UiMode mode) {
+    void Quad(const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
+              UiMode mode) {
         auto base = static_cast<uint32_t>(uiVertices_.size());
         Vertex(m, p0, uv0, color, mode);
         Vertex(m, {p1.x, p0.y}, {uv1.x, uv0.y}, color, mode);
@@ -733,7 +753,8 @@ private:
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 
-    void AddImage(const Image& img, const glm::mat4& m, const UiRect& rect, UiState& st, bool forMask = false) {
+    void AddImage(const Image& img, const glm::mat4& m, const UiRect& rect, UiState& st,
+                  bool forMask = false) {
         if (!forMask && img.color.a <= 0.0f) return;
         if (rect.width <= 0.0f || rect.height <= 0.0f) return;
         if (!forMask) ++stats_.graphics;
@@ -748,7 +769,8 @@ private:
         if (img.preserveAspect && sprite && sprite->rect.w > 0 && img.type != Image::Type::Sliced) {
             float aspect = sprite->rect.z / sprite->rect.w;
             glm::vec2 size = rect.Size();
-            glm::vec2 fit = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+            glm::vec2 fit = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y)
+                                                     : glm::vec2(size.x, size.x / aspect);
             glm::vec2 c = rect.Center();
             p0 = c - fit * 0.5f;
             p1 = c + fit * 0.5f;
@@ -763,8 +785,8 @@ private:
         }
     }
 
-    void AddSliced(const Sprite& s, const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uvLo, glm::vec2 uvHi,
-                   glm::vec4 color, UiMode mode) {
+    void AddSliced(const Sprite& s, const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uvLo,
+                   glm::vec2 uvHi, glm::vec4 color, UiMode mode) {
         // Borders in sprite pixels = canvas units; shrunk when the rectangle is smaller.
         glm::vec2 size = p1 - p0;
         float bl = s.border.x, bb = s.border.y, br = s.border.z, bt = s.border.w;
@@ -778,17 +800,21 @@ private:
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
-                Quad(m, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, color, mode);
+                Quad(m, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, color,
+                     mode);
             }
         }
     }
 
-    void AddFilled(const Image& img, const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uvLo, glm::vec2 uvHi,
-                   glm::vec4 color, UiMode mode) {
+    void AddFilled(const Image& img, const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uvLo,
+                   glm::vec2 uvHi, glm::vec4 color, UiMode mode) {
         float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
         if (f <= 0.0f) return;
-        auto lerpUv = [&](glm::vec2 p) { return uvLo + (p - p0) / glm::max(p1 - p0, glm::vec2(1e-6f)) * (uvHi - uvLo); };
-        if (img.fillMethod == Image::FillMethod::Horizontal || img.fillMethod == Image::FillMethod::Vertical) {
+        auto lerpUv = [&](glm::vec2 p) {
+            return uvLo + (p - p0) / glm::max(p1 - p0, glm::vec2(1e-6f)) * (uvHi - uvLo);
+        };
+        if (img.fillMethod == Image::FillMethod::Horizontal ||
+            img.fillMethod == Image::FillMethod::Vertical) {
             int axis = img.fillMethod == Image::FillMethod::Horizontal ? 0 : 1;
             glm::vec2 a = p0, b = p1;
             float len = (p1[axis] - p0[axis]) * f;
@@ -802,7 +828,8 @@ private:
         }
         // Radial: a fan from the centre, swept from the origin side.
         constexpr float kPi = 3.14159265358979f;
-        float start = std::array<float, 4>{-kPi / 2, 0.0f, kPi / 2, kPi}[static_cast<size_t>(std::clamp(img.fillOrigin, 0, 3))];
+        float start = std::array<float, 4>{-kPi / 2, 0.0f, kPi / 2,
+                                           kPi}[static_cast<size_t>(std::clamp(img.fillOrigin, 0, 3))];
         float dir = img.fillClockwise ? -1.0f : 1.0f;
         float sweep = f * 2.0f * kPi;
         glm::vec2 c = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
@@ -826,7 +853,8 @@ private:
             glm::vec2 p = edge(start + dir * a);
             Vertex(m, p, lerpUv(p), color, mode);
         }
-        for (uint32_t i = 1; i + 1 < angles.size() + 1; ++i) uiIndices_.insert(uiIndices_.end(), {base, base + i, base + i + 1});
+        for (uint32_t i = 1; i + 1 < angles.size() + 1; ++i)
+            uiIndices_.insert(uiIndices_.end(), {base, base + i, base + i + 1});
     }
 
     void AddText(const Text& text, const glm::mat4& m, const UiRect& rect, UiState& st) {
@@ -841,7 +869,8 @@ private:
         Use(0, text.maskable, st);
         glm::vec2 origin = rect.Min();
         for (const GlyphQuad& q : layout.quads) {
-            glm::vec4 color = q.ownColor ? glm::vec4(glm::vec3(q.color), q.color.a * text.color.a) : text.color;
+            glm::vec4 color =
+                q.ownColor ? glm::vec4(glm::vec3(q.color), q.color.a * text.color.a) : text.color;
             Quad(m, origin + q.p0, origin + q.p1, q.uv0, q.uv1, color, UiMode::Glyph);
         }
     }

@@ -14,7 +14,8 @@
 namespace platform {
 
 // Null (with the reason) when a field has the wrong type or an unknown value.
-std::shared_ptr<Material> ParseMaterial(const nlohmann::json& j, std::string_view fallbackName, std::string* error);
+std::shared_ptr<Material> ParseMaterial(const nlohmann::json& j, std::string_view fallbackName,
+                                        std::string* error);
 // Loaded once per path and shared; null when missing or malformed (logged once).
 std::shared_ptr<Material> LoadMaterial(std::string_view resourcePath);
 

@@ -86,7 +86,8 @@ MeshData RoundedBox(glm::vec3 size, float radius, int steps) {
         int a, b, fixed;
         float sign;
     };
-    const Face faces[] = {{0, 1, 2, -1}, {1, 0, 2, 1}, {2, 1, 0, -1}, {1, 2, 0, 1}, {0, 2, 1, 1}, {2, 0, 1, -1}};
+    const Face faces[] = {{0, 1, 2, -1}, {1, 0, 2, 1}, {2, 1, 0, -1},
+                          {1, 2, 0, 1},  {0, 2, 1, 1}, {2, 0, 1, -1}};
     const std::vector<float>* axes[3] = {&cx, &cy, &cz};
     for (const Face& f : faces) {
         const auto& ca = *axes[f.a];
@@ -192,7 +193,9 @@ MeshData Torus(float ring, float tube, int segments, int sides) {
     return m;
 }
 
-float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
@@ -253,16 +256,26 @@ std::vector<uint32_t> TriangulatePolygon(const std::vector<glm::vec2>& points) {
 
 std::string_view PrimitiveKindName(PrimitiveKind kind) {
     switch (kind) {
-        case PrimitiveKind::Box: return "box";
-        case PrimitiveKind::RoundedBox: return "roundedBox";
-        case PrimitiveKind::TriangularPrism: return "triangularPrism";
-        case PrimitiveKind::SquarePrism: return "squarePrism";
-        case PrimitiveKind::Cylinder: return "cylinder";
-        case PrimitiveKind::Cone: return "cone";
-        case PrimitiveKind::Sphere: return "sphere";
-        case PrimitiveKind::Torus: return "torus";
-        case PrimitiveKind::Quad: return "quad";
-        case PrimitiveKind::Extrude: return "extrude";
+        case PrimitiveKind::Box:
+            return "box";
+        case PrimitiveKind::RoundedBox:
+            return "roundedBox";
+        case PrimitiveKind::TriangularPrism:
+            return "triangularPrism";
+        case PrimitiveKind::SquarePrism:
+            return "squarePrism";
+        case PrimitiveKind::Cylinder:
+            return "cylinder";
+        case PrimitiveKind::Cone:
+            return "cone";
+        case PrimitiveKind::Sphere:
+            return "sphere";
+        case PrimitiveKind::Torus:
+            return "torus";
+        case PrimitiveKind::Quad:
+            return "quad";
+        case PrimitiveKind::Extrude:
+            return "extrude";
     }
     return "box";
 }
@@ -279,8 +292,8 @@ bool PrimitiveKindFromName(std::string_view name, PrimitiveKind& kind) {
 }
 
 std::string PrimitiveSpec::Key() const {
-    std::string key = fmt::format("{}|{},{},{}|{},{},{}|{},{}", PrimitiveKindName(kind), size.x, size.y, size.z,
-                                  radius, tube, height, segments, rings);
+    std::string key = fmt::format("{}|{},{},{}|{},{},{}|{},{}", PrimitiveKindName(kind), size.x, size.y,
+                                  size.z, radius, tube, height, segments, rings);
     for (auto p : outline) key += fmt::format("|{},{}", p.x, p.y);
     return key;
 }
@@ -288,8 +301,12 @@ std::string PrimitiveSpec::Key() const {
 MeshData BuildPrimitive(const PrimitiveSpec& s) {
     MeshData m;
     switch (s.kind) {
-        case PrimitiveKind::Box: m = Box(s.size); break;
-        case PrimitiveKind::RoundedBox: m = RoundedBox(s.size, s.radius, s.rings); break;
+        case PrimitiveKind::Box:
+            m = Box(s.size);
+            break;
+        case PrimitiveKind::RoundedBox:
+            m = RoundedBox(s.size, s.radius, s.rings);
+            break;
         case PrimitiveKind::TriangularPrism: {
             glm::vec2 h(s.size.x * 0.5f, s.size.y * 0.5f);
             m = Extrude({{0.0f, h.y}, {-h.x, -h.y}, {h.x, -h.y}}, s.size.z);
@@ -300,16 +317,26 @@ MeshData BuildPrimitive(const PrimitiveSpec& s) {
             m = Extrude({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, s.size.z);
             break;
         }
-        case PrimitiveKind::Cylinder: m = Cylinder(s.radius, s.height, s.segments, false); break;
-        case PrimitiveKind::Cone: m = Cylinder(s.radius, s.height, s.segments, true); break;
-        case PrimitiveKind::Sphere: m = Sphere(s.radius, s.segments, s.rings); break;
-        case PrimitiveKind::Torus: m = Torus(s.radius, s.tube, s.segments, s.rings); break;
+        case PrimitiveKind::Cylinder:
+            m = Cylinder(s.radius, s.height, s.segments, false);
+            break;
+        case PrimitiveKind::Cone:
+            m = Cylinder(s.radius, s.height, s.segments, true);
+            break;
+        case PrimitiveKind::Sphere:
+            m = Sphere(s.radius, s.segments, s.rings);
+            break;
+        case PrimitiveKind::Torus:
+            m = Torus(s.radius, s.tube, s.segments, s.rings);
+            break;
         case PrimitiveKind::Quad: {
             glm::vec2 h(s.size.x * 0.5f, s.size.y * 0.5f);
             AddQuad(m, {-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}, {0, 0, -1});
             break;
         }
-        case PrimitiveKind::Extrude: m = Extrude(s.outline, s.height); break;
+        case PrimitiveKind::Extrude:
+            m = Extrude(s.outline, s.height);
+            break;
     }
     m.ComputeBounds();
     return m;

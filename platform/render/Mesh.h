@@ -42,12 +42,12 @@ enum class PrimitiveKind {
 // What a mesh renderer draws. Unused fields are ignored by a kind.
 struct PrimitiveSpec {
     PrimitiveKind kind = PrimitiveKind::Box;
-    glm::vec3 size{1.0f};          // box, rounded box, prisms (x width, y height, z depth), quad (x, y)
-    float radius = 0.5f;           // rounded-box corner, cylinder, cone, sphere; torus ring radius
-    float tube = 0.15f;            // torus tube radius
-    float height = 1.0f;           // cylinder, cone (along y); extrusion depth (along z)
-    int segments = 24;             // around the axis
-    int rings = 12;                // sphere rings, torus tube sides, rounded-box corner steps
+    glm::vec3 size{1.0f};            // box, rounded box, prisms (x width, y height, z depth), quad (x, y)
+    float radius = 0.5f;             // rounded-box corner, cylinder, cone, sphere; torus ring radius
+    float tube = 0.15f;              // torus tube radius
+    float height = 1.0f;             // cylinder, cone (along y); extrusion depth (along z)
+    int segments = 24;               // around the axis
+    int rings = 12;                  // sphere rings, torus tube sides, rounded-box corner steps
     std::vector<glm::vec2> outline;  // extrude: a simple polygon in the xy plane
 
     // A stable text key: equal specs share one uploaded mesh.

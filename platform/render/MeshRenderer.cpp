@@ -6,13 +6,15 @@ namespace platform {
 namespace {
 
 bool SameSpec(const PrimitiveSpec& a, const PrimitiveSpec& b) {
-    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.tube == b.tube && a.height == b.height &&
-           a.segments == b.segments && a.rings == b.rings && a.outline == b.outline;
+    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.tube == b.tube &&
+           a.height == b.height && a.segments == b.segments && a.rings == b.rings && a.outline == b.outline;
 }
 
 }  // namespace
 
-std::string MeshRenderer::MaterialName() const { return (material ? material->name : std::string()) + " (Instance)"; }
+std::string MeshRenderer::MaterialName() const {
+    return (material ? material->name : std::string()) + " (Instance)";
+}
 
 const std::string& MeshRenderer::MeshKey() const {
     if (!keyValid_ || !SameSpec(keyed_, mesh)) {

@@ -13,7 +13,7 @@
 namespace platform {
 
 class MeshRenderer : public Component {
-public:
+  public:
     PrimitiveSpec mesh;
     std::shared_ptr<Material> material = std::make_shared<Material>();
     std::optional<glm::vec4> colorOverride;
@@ -31,7 +31,7 @@ public:
     // The cache key of the mesh (the renderer reuses uploads across equal specs).
     const std::string& MeshKey() const;
 
-private:
+  private:
     mutable std::string key_;
     mutable PrimitiveSpec keyed_;
     mutable bool keyValid_ = false;

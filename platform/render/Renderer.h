@@ -25,7 +25,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+  public:
     // Needs a current GL 3.3 core (or GLES 3.0) context; null with the reason on failure.
     static std::unique_ptr<Renderer> Create(std::string* error);
     virtual ~Renderer() = default;
@@ -40,7 +40,8 @@ public:
 
     // Text drawn over everything in the next frame only, in screen pixels from the top-left
     // corner (the frame-rate meter).
-    virtual void DrawScreenText(const std::string& text, glm::vec4 rectTopLeft, glm::vec4 color, float fontSize) = 0;
+    virtual void DrawScreenText(const std::string& text, glm::vec4 rectTopLeft, glm::vec4 color,
+                                float fontSize) = 0;
 };
 
 // The renderer of the running game, if one was made (the pass registered by the app).

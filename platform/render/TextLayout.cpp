@@ -38,7 +38,7 @@ struct GlyphSlot {
 
 // All font state; one per process, frame thread only.
 class TextEngine {
-public:
+  public:
     static TextEngine& Get() {
         static TextEngine engine;
         return engine;
@@ -53,8 +53,8 @@ public:
     const std::vector<int>& Chain(const std::string& language) {
         auto it = chains_.find(language);
         if (it != chains_.end()) return it->second;
-        std::vector<std::string> families = {"Noto Sans", "Noto Sans Arabic", "Noto Naskh Arabic", "Noto Sans Thai",
-                                             "Noto Sans Hebrew"};
+        std::vector<std::string> families = {"Noto Sans", "Noto Sans Arabic", "Noto Naskh Arabic",
+                                             "Noto Sans Thai", "Noto Sans Hebrew"};
         std::string lang = language.substr(0, 2);
         std::vector<std::string> cjk = {"Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK KR",
                                         "Noto Sans CJK TC"};
@@ -65,7 +65,8 @@ public:
         std::vector<int> chain;
         for (const auto& family : families) {
             int face = FaceForFamily(family);
-            if (face >= 0 && std::find(chain.begin(), chain.end(), face) == chain.end()) chain.push_back(face);
+            if (face >= 0 && std::find(chain.begin(), chain.end(), face) == chain.end())
+                chain.push_back(face);
         }
         if (chain.empty()) {
             // No Noto at all: whatever fontconfig calls sans-serif.
@@ -109,7 +110,8 @@ public:
     // The atlas slot of a glyph, rasterising it on first use. `full` is set when the atlas has
     // no room left (the caller clears it and lays out again).
     const GlyphSlot& Glyph(int faceIndex, uint32_t gid, int px, bool& full) {
-        uint64_t key = (static_cast<uint64_t>(faceIndex) << 52) | (static_cast<uint64_t>(px & 0xFFF) << 40) | gid;
+        uint64_t key =
+            (static_cast<uint64_t>(faceIndex) << 52) | (static_cast<uint64_t>(px & 0xFFF) << 40) | gid;
         auto it = glyphs_.find(key);
         if (it != glyphs_.end()) return it->second;
         GlyphSlot slot;
@@ -165,7 +167,7 @@ public:
         }
     }
 
-private:
+  private:
     TextEngine() {
         FT_Init_FreeType(&library_);
         FcInit();
@@ -198,7 +200,8 @@ private:
         if (match) {
             bool familyOk = !exact;
             FcChar8* name = nullptr;
-            for (int n = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+            for (int n = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, n, &name) == FcResultMatch;
+                 ++n) {
                 familyOk = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
             }
             FcChar8* file = nullptr;
@@ -225,7 +228,8 @@ private:
         int found = -1;
         for (int i = 0; fonts && i < fonts->nfont && found < 0; ++i) {
             FcCharSet* cs = nullptr;
-            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, cp)) {
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &cs) != FcResultMatch ||
+                !FcCharSetHasChar(cs, cp)) {
                 continue;
             }
             FcChar8* file = nullptr;
@@ -283,7 +287,8 @@ std::u32string DecodeUtf8(std::string_view s) {
             cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
             len = 3;
         } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            cp =
+                ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
             len = 4;
         }
         out.push_back(cp);
@@ -296,7 +301,7 @@ bool ParseHexColor(std::u32string_view hex, glm::vec4& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;
     uint32_t v = 0;
     for (char32_t c : hex) {
-        int d = (c >= '0' && c <= '9') ? static_cast<int>(c - '0')
+        int d = (c >= '0' && c <= '9')   ? static_cast<int>(c - '0')
                 : (c >= 'a' && c <= 'f') ? static_cast<int>(c - 'a' + 10)
                 : (c >= 'A' && c <= 'F') ? static_cast<int>(c - 'A' + 10)
                                          : -1;
@@ -304,7 +309,8 @@ bool ParseHexColor(std::u32string_view hex, glm::vec4& out) {
         v = (v << 4) | static_cast<uint32_t>(d);
     }
     if (hex.size() == 6) v = (v << 8) | 0xFF;
-    out = {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f};
+    out = {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f,
+           (v & 0xFF) / 255.0f};
     return true;
 }
 
@@ -353,7 +359,8 @@ bool IsCjk(char32_t c) {
 
 bool IsMark(char32_t c) {
     auto cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
            cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
 }
 
@@ -381,7 +388,7 @@ struct Line {
 };
 
 class Paragraph {
-public:
+  public:
     Paragraph(TextEngine& engine, const std::u32string& text, const std::vector<int>& colorOf, int px,
               const std::string& language, bool& missing)
         : engine_(engine), text_(text), colorOf_(colorOf), px_(px), language_(language) {
@@ -395,8 +402,8 @@ public:
             fribidi_get_bidi_types(str, static_cast<FriBidiStrIndex>(n), types.data());
             fribidi_get_bracket_types(str, static_cast<FriBidiStrIndex>(n), types.data(), brackets.data());
             FriBidiParType dir = FRIBIDI_PAR_ON;
-            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), static_cast<FriBidiStrIndex>(n),
-                                                    &dir, lv.data())) {
+            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
+                                                    static_cast<FriBidiStrIndex>(n), &dir, lv.data())) {
                 for (size_t i = 0; i < n; ++i) levels_[i] = lv[i];
             }
         }
@@ -522,8 +529,8 @@ public:
         float pen = 0.0f;
         for (const Run& s : segs) {
             Shape(s, s.begin, s.end, [&](const hb_glyph_info_t& info, const hb_glyph_position_t& pos) {
-                line.glyphs.push_back({s.face, info.codepoint, pen + pos.x_offset / 64.0f, pos.y_offset / 64.0f,
-                                       s.color, pos.x_advance / 64.0f, info.cluster});
+                line.glyphs.push_back({s.face, info.codepoint, pen + pos.x_offset / 64.0f,
+                                       pos.y_offset / 64.0f, s.color, pos.x_advance / 64.0f, info.cluster});
                 pen += pos.x_advance / 64.0f;
             });
         }
@@ -531,7 +538,7 @@ public:
         return line;
     }
 
-private:
+  private:
     template <typename F>
     void Shape(const Run& r, size_t begin, size_t end, F&& each) {
         if (r.face < 0) return;
@@ -540,8 +547,9 @@ private:
         hb_buffer_t* buf = Buffer();
         hb_buffer_clear_contents(buf);
         hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text_.data()), static_cast<int>(text_.size()),
-                            static_cast<unsigned>(begin), static_cast<int>(end - begin));
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text_.data()),
+                            static_cast<int>(text_.size()), static_cast<unsigned>(begin),
+                            static_cast<int>(end - begin));
         hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_buffer_set_script(buf, r.script);
         hb_buffer_set_language(buf, hb_language_from_string(language_.c_str(), -1));
@@ -581,7 +589,8 @@ Measured Measure(TextEngine& engine, const std::u32string& text, const std::vect
         size_t nl = text.find(U'\n', start);
         if (nl == std::u32string::npos) nl = text.size();
         std::u32string para = text.substr(start, nl - start);
-        std::vector<int> paraColors(colorOf.begin() + static_cast<long>(start), colorOf.begin() + static_cast<long>(nl));
+        std::vector<int> paraColors(colorOf.begin() + static_cast<long>(start),
+                                    colorOf.begin() + static_cast<long>(nl));
         Paragraph p(engine, para, paraColors, px, language, missing);
         if (m.lineHeight == 0.0f) m.lineHeight = p.LineHeight() * spacing;
         for (auto [b, e] : p.Breaks(maxWidthPx)) {
@@ -615,10 +624,13 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 r
     float scale = style.pixelScale > 0.0f ? style.pixelScale : 1.0f;
     float maxWidth = style.wrap && rectSize.x > 0.0f ? rectSize.x * scale : 0.0f;
 
-    auto pixelsFor = [&](float size) { return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 512); };
+    auto pixelsFor = [&](float size) {
+        return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 512);
+    };
     bool missing = false;
     float fontSize = style.fontSize;
-    Measured m = Measure(engine, text, colorOf, pixelsFor(fontSize), language, maxWidth, style.lineSpacing, missing);
+    Measured m =
+        Measure(engine, text, colorOf, pixelsFor(fontSize), language, maxWidth, style.lineSpacing, missing);
     auto fits = [&](const Measured& mm) {
         float h = mm.lineHeight * static_cast<float>(mm.lines.size());
         return h <= rectSize.y * scale + 0.5f && (style.wrap || mm.width <= rectSize.x * scale + 0.5f);
@@ -631,8 +643,8 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 r
         float bestSize = static_cast<float>(lo);
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
-            Measured t = Measure(engine, text, colorOf, pixelsFor(static_cast<float>(mid)), language, maxWidth,
-                                 style.lineSpacing, missing);
+            Measured t = Measure(engine, text, colorOf, pixelsFor(static_cast<float>(mid)), language,
+                                 maxWidth, style.lineSpacing, missing);
             if (fits(t)) {
                 lo = mid;
                 best = std::move(t);
@@ -671,8 +683,10 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 r
                 float gy = std::round(baseline + g.y) + static_cast<float>(slot.top);
                 q.p0 = glm::vec2(gx, gy - static_cast<float>(slot.h)) / scale;
                 q.p1 = glm::vec2(gx + static_cast<float>(slot.w), gy) / scale;
-                q.uv0 = {static_cast<float>(slot.x) / kAtlasSize, static_cast<float>(slot.y + slot.h) / kAtlasSize};
-                q.uv1 = {static_cast<float>(slot.x + slot.w) / kAtlasSize, static_cast<float>(slot.y) / kAtlasSize};
+                q.uv0 = {static_cast<float>(slot.x) / kAtlasSize,
+                         static_cast<float>(slot.y + slot.h) / kAtlasSize};
+                q.uv1 = {static_cast<float>(slot.x + slot.w) / kAtlasSize,
+                         static_cast<float>(slot.y) / kAtlasSize};
                 q.ownColor = g.color != 0;
                 q.color = colors[static_cast<size_t>(g.color)];
                 out.quads.push_back(q);
@@ -686,7 +700,8 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 r
     return out;
 }
 
-float ShapeLine(std::string_view utf8, float pixelSize, std::vector<ShapedGlyph>& out, std::string_view language) {
+float ShapeLine(std::string_view utf8, float pixelSize, std::vector<ShapedGlyph>& out,
+                std::string_view language) {
     TextEngine& engine = TextEngine::Get();
     std::u32string text = DecodeUtf8(utf8);
     std::vector<int> colorOf(text.size(), 0);

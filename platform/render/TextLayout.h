@@ -25,8 +25,8 @@ enum class TextAnchor {
 };
 
 struct TextStyle {
-    float fontSize = 30.0f;    // in layout units (canvas units, or pixels for the overlay)
-    float pixelScale = 1.0f;   // screen pixels per layout unit: glyphs are rasterised at the drawn size
+    float fontSize = 30.0f;   // in layout units (canvas units, or pixels for the overlay)
+    float pixelScale = 1.0f;  // screen pixels per layout unit: glyphs are rasterised at the drawn size
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool bestFit = false;
@@ -70,7 +70,8 @@ struct ShapedGlyph {
     uint32_t cluster = 0;  // index of the first character it draws
 };
 // Shapes a single line (no wrapping, no tags) at a pixel size; returns its width.
-float ShapeLine(std::string_view utf8, float pixelSize, std::vector<ShapedGlyph>& out, std::string_view language = {});
+float ShapeLine(std::string_view utf8, float pixelSize, std::vector<ShapedGlyph>& out,
+                std::string_view language = {});
 
 // The language used when a text names none ("en", "ja", "ar" …).
 void SetDefaultTextLanguage(std::string language);

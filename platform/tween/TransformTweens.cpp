@@ -58,9 +58,11 @@ class ShakeCore : public detail::TweenCore {
   protected:
     bool Begin() override {
         rest_ = node->LocalPosition();
-        const int n = std::max(2, static_cast<int>(std::lround(vibrato * duration)));
+        // At least two swings, one to each side.
+        const int n = std::max(3, static_cast<int>(std::lround(vibrato * duration)));
         keys_.assign(static_cast<size_t>(n) + 1, glm::vec3(0.0f));
-        glm::vec3 dir = RandomDirection();
+        mask_ = glm::vec3(strength.x != 0.0f, strength.y != 0.0f, strength.z != 0.0f);
+        glm::vec3 dir = OnAxes(RandomDirection());
         for (int k = 1; k < n; ++k) {
             const float scale = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
             keys_[static_cast<size_t>(k)] = strength * dir * scale;
@@ -92,10 +94,22 @@ class ShakeCore : public detail::TweenCore {
         if (glm::dot(axis, axis) < 1e-8f) axis = glm::vec3(1.0f, 0.0f, 0.0f);
         const float spread = std::clamp(randomness, 0.0f, 180.0f);
         const float angle = glm::radians(RandomRange(-spread, spread));
-        return glm::normalize(glm::angleAxis(angle, glm::normalize(axis)) * -dir);
+        return OnAxes(glm::angleAxis(angle, glm::normalize(axis)) * -dir);
+    }
+
+    // Only the axes that shake: a one-axis shake swings its full strength to each side.
+    glm::vec3 OnAxes(glm::vec3 d) const {
+        d *= mask_;
+        if (glm::dot(d, d) < 1e-8f) {
+            d = mask_.x != 0.0f   ? glm::vec3(1, 0, 0)
+                : mask_.y != 0.0f ? glm::vec3(0, 1, 0)
+                                  : glm::vec3(0, 0, 1);
+        }
+        return glm::normalize(d);
     }
 
     glm::vec3 rest_{0.0f};
+    glm::vec3 mask_{1.0f};
     std::vector<glm::vec3> keys_;
 };
 

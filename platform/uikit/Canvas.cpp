@@ -73,7 +73,8 @@ void Canvas::PlaceRoot() {
         viewHeight = cam->orthographicSize * 2.0f;
         if (d <= cam->nearClip || d >= cam->farClip) d = (cam->nearClip + cam->farClip) * 0.5f;
     } else {
-        if (d <= cam->nearClip || d >= cam->farClip) d = cam->nearClip + (cam->farClip - cam->nearClip) * 0.1f;
+        if (d <= cam->nearClip || d >= cam->farClip)
+            d = cam->nearClip + (cam->farClip - cam->nearClip) * 0.1f;
         viewHeight = 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     }
     const Node* camNode = cam->GetNode();

@@ -15,7 +15,7 @@ namespace platform {
 class Camera;
 
 class Canvas : public Component {
-public:
+  public:
     glm::vec2 referenceResolution{720.0f, 1560.0f};
     // 0: match the reference width (the canvas height follows the screen's shape); 1: match
     // the height; in between: blend (logarithmically, as scalers usually do).

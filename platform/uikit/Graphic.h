@@ -9,7 +9,7 @@
 namespace platform {
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
     bool maskable = true;  // false: drawn whole even inside a mask

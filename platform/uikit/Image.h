@@ -11,7 +11,7 @@
 namespace platform {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Mask : public Component {
-public:
+  public:
     bool showMaskGraphic = true;
     Component* CloneFor(Node&) const override { return new Mask(*this); }
 };

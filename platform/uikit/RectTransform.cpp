@@ -7,7 +7,8 @@ namespace platform {
 
 UiRect RectTransform::RectOf(const Node* node) {
     if (!node) return {};
-    if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return canvas->RootRect();
+    if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
+        return canvas->RootRect();
     if (auto* rt = node->GetComponent<RectTransform>()) return rt->Rect();
     return RectOf(node->Parent());
 }
@@ -15,7 +16,8 @@ UiRect RectTransform::RectOf(const Node* node) {
 UiRect RectTransform::Rect() const {
     const Node* node = GetNode();
     if (!node) return {};
-    if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return canvas->RootRect();
+    if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
+        return canvas->RootRect();
     UiRect parent = RectOf(node->Parent());
     glm::vec2 lo = parent.Min() + anchorMin * parent.Size();
     glm::vec2 hi = parent.Min() + anchorMax * parent.Size();

@@ -25,7 +25,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -54,7 +54,7 @@ public:
 
     Component* CloneFor(Node&) const override { return new RectTransform(*this); }
 
-private:
+  private:
     glm::vec2 anchoredPosition_{0.0f};
 };
 

@@ -11,16 +11,16 @@
 namespace platform {
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 30;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;           // horizontal overflow: wrap, or run past the rectangle
-    bool bestFit = false;       // shrink between minSize and fontSize until it fits
+    bool wrap = true;      // horizontal overflow: wrap, or run past the rectangle
+    bool bestFit = false;  // shrink between minSize and fontSize until it fits
     int minSize = 10;
     float lineSpacing = 1.0f;
-    bool richText = true;       // <color=#rrggbb>…</color>
-    std::string language;       // shaping and CJK glyph choice; empty: the engine default
+    bool richText = true;  // <color=#rrggbb>…</color>
+    std::string language;  // shaping and CJK glyph choice; empty: the engine default
 
     Text() { raycastTarget = false; }
     // The layout for a rectangle size at a pixel scale, rebuilt only when an input changed.
@@ -30,7 +30,7 @@ public:
 
     Component* CloneFor(Node&) const override { return new Text(*this); }
 
-private:
+  private:
     mutable TextLayout layout_;
     mutable TextStyle keyStyle_;
     mutable std::string keyText_;

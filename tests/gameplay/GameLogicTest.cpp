@@ -2,29 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gameplay/GameRunData.h"
+#include "save/UserDataCtrl.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 class GameLogicTest : public ::testing::Test {
   protected:
+    // A booted game on a temporary data folder: pausing writes saves there.
     void SetUp() override {
-        testing_support::ResetEngine();
+        game = std::make_unique<testing_support::BootedGame>();
         logic = GameLogic::Instance();
     }
-    void TearDown() override { testing_support::ResetEngine(); }
+    void TearDown() override { game.reset(); }
     // Puts the machine into `state` with `last` before it.
     void Put(GameState last, GameState state) {
         logic->SetState(last);
         logic->SetState(state);
     }
+    std::unique_ptr<testing_support::BootedGame> game;
     GameLogic* logic = nullptr;
 };
 
 TEST_F(GameLogicTest, EveryChangeCopiesTheOldStateEvenToTheSameValue) {
-    EXPECT_EQ(logic->State(), GameState::None);
-    logic->SetState(GameState::Wind);
+    // Boot set Wind from None.
+    EXPECT_EQ(logic->State(), GameState::Wind);
     EXPECT_EQ(logic->LastState(), GameState::None);
     logic->SetState(GameState::Wind);
     EXPECT_EQ(logic->LastState(), GameState::Wind);
@@ -119,6 +124,20 @@ TEST(GameRunData, CoinRewardIsCappedAndHealthStaysWithinItsLimit) {
     const int full = run->health;
     run->AddHealth();
     EXPECT_EQ(run->health, full);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameLogicPause, GoingToTheBackgroundWritesTheSaves) {
+    testing_support::BootedGame game;
+    const int before = UserDataCtrl::Instance()->GetAllGold();
+    UserDataCtrl::Instance()->AddGold(25);  // marked changed, written at the next trigger
+    GameLogic::Instance()->ApplicationPauseChanged(true);
+    // A fresh read of the file sees the coins.
+    UserDataCtrl::ResetInstance();
+    EXPECT_EQ(UserDataCtrl::Instance()->GetAllGold(), before + 25);
 }
 
 }  // namespace

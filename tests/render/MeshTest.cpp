@@ -20,7 +20,8 @@ PrimitiveSpec SpecFor(PrimitiveKind kind) {
     s.radius = 0.5f;
     s.tube = 0.1f;
     s.height = 2.0f;
-    s.outline = {{0, 1}, {0.3f, 0.3f}, {1, 0}, {0.3f, -0.3f}, {0, -1}, {-0.3f, -0.3f}, {-1, 0}, {-0.3f, 0.3f}};
+    s.outline = {{0, 1},  {0.3f, 0.3f},   {1, 0},  {0.3f, -0.3f},
+                 {0, -1}, {-0.3f, -0.3f}, {-1, 0}, {-0.3f, 0.3f}};
     return s;
 }
 

@@ -52,8 +52,9 @@ TEST(Picture, PreviewShowsEveryPrimitiveAndPlayInEveryLanguage) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
     testing_support::TempDir dir;
     std::filesystem::path out = dir.Path() / "showcase.png";
-    std::string cmd = std::string(CADENCE_BINARY_DIR) + "/tools/preview/cadence-preview Prefabs/Test/Showcase --assets " +
-                      CADENCE_TEST_DATA + "/render --size 720x1560 --out " + out.string();
+    std::string cmd = std::string(CADENCE_BINARY_DIR) +
+                      "/tools/preview/cadence-preview Prefabs/Test/Showcase --assets " + CADENCE_TEST_DATA +
+                      "/render --size 720x1560 --out " + out.string();
     ASSERT_EQ(RunCommand(cmd), 0) << cmd;
     auto img = ReadPng(out);
     ASSERT_TRUE(img);
@@ -65,11 +66,12 @@ TEST(Picture, PreviewShowsEveryPrimitiveAndPlayInEveryLanguage) {
         int x, y;
         glm::vec3 color;
     };
-    const Prim prims[] = {{"box", -270, 560, {0xe8, 0x4a, 0x4a}},         {"roundedBox", -90, 560, {0xf2, 0x9b, 0x30}},
-                          {"triangularPrism", 90, 560, {0xf2, 0xd9, 0x30}}, {"squarePrism", 270, 560, {0x7b, 0xd6, 0x4a}},
-                          {"cylinder", -270, 380, {0x3b, 0xc6, 0xb5}},     {"cone", -90, 380, {0x3a, 0x86, 0xf0}},
-                          {"sphere", 90, 380, {0x8a, 0x5c, 0xf0}},         {"torus", 270, 380, {0xe2, 0x4a, 0xd1}},
-                          {"quad", -270, 200, {0xff, 0xff, 0xff}},         {"extrude", -90, 200, {0xff, 0xd2, 0x3c}}};
+    const Prim prims[] = {
+        {"box", -270, 560, {0xe8, 0x4a, 0x4a}},           {"roundedBox", -90, 560, {0xf2, 0x9b, 0x30}},
+        {"triangularPrism", 90, 560, {0xf2, 0xd9, 0x30}}, {"squarePrism", 270, 560, {0x7b, 0xd6, 0x4a}},
+        {"cylinder", -270, 380, {0x3b, 0xc6, 0xb5}},      {"cone", -90, 380, {0x3a, 0x86, 0xf0}},
+        {"sphere", 90, 380, {0x8a, 0x5c, 0xf0}},          {"torus", 270, 380, {0xe2, 0x4a, 0xd1}},
+        {"quad", -270, 200, {0xff, 0xff, 0xff}},          {"extrude", -90, 200, {0xff, 0xd2, 0x3c}}};
     for (const auto& p : prims) {
         SCOPED_TRACE(p.name);
         int cx = 360 + p.x, cy = 780 - p.y;
@@ -143,7 +145,7 @@ TEST(Picture, BootedGameShowsTheFrameRateInRedAtTheTopRight) {
 
 // In-process drawing on a hidden window.
 class GlScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
         backend = CreateSdlBackend();

@@ -12,7 +12,7 @@ using platform::Node;
 using platform::RectTransform;
 
 class RectTransformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetScreen({1080, 2340});  // 1.5x the reference width
         root = Node::Create("Canvas");

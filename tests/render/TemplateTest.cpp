@@ -16,7 +16,7 @@ namespace {
 using platform::Node;
 
 class TemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::Folders f = platform::DefaultFolders();
         f.data = dir.Path();
@@ -78,18 +78,18 @@ TEST_F(TemplateTest, RegisteredLoadersReadTheirKind) {
         int id = 0;
         Component* CloneFor(Node&) const override { return new Clicker(*this); }
     };
-    platform::RegisterComponentLoader("clicker", [](Node& n, const nlohmann::json& j, platform::TemplateContext&,
-                                                   std::string& error) {
-        if (!j.contains("id")) {
-            error = "needs an id";
-            return false;
-        }
-        n.AddComponent<Clicker>()->id = j["id"].get<int>();
-        return true;
-    });
+    platform::RegisterComponentLoader(
+        "clicker", [](Node& n, const nlohmann::json& j, platform::TemplateContext&, std::string& error) {
+            if (!j.contains("id")) {
+                error = "needs an id";
+                return false;
+            }
+            n.AddComponent<Clicker>()->id = j["id"].get<int>();
+            return true;
+        });
     auto t = platform::ParseTemplate(
-        R"({"name":"A","children":[{"name":"B","components":[{"type":"clicker","id":3},{"type":"clicker"}]}]})", "inline",
-        nullptr);
+        R"({"name":"A","children":[{"name":"B","components":[{"type":"clicker","id":3},{"type":"clicker"}]}]})",
+        "inline", nullptr);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->ErrorCount(), 1);
     EXPECT_EQ(t->Prototype().Find("B")->GetComponent<Clicker>()->id, 3);

@@ -34,7 +34,8 @@ TEST(TextLayout, ThaiMarksSitOnTheirBaseAndCjkFollowsTheLanguage) {
     platform::ShapeLine("เล่น", 48.0f, thai, "th");
     ASSERT_EQ(thai.size(), 4u);
     // The tone mark takes no room of its own.
-    EXPECT_TRUE(std::any_of(thai.begin(), thai.end(), [](const ShapedGlyph& g) { return g.advance == 0.0f; }));
+    EXPECT_TRUE(
+        std::any_of(thai.begin(), thai.end(), [](const ShapedGlyph& g) { return g.advance == 0.0f; }));
     EXPECT_NE(platform::FontFileFor(U'เ', "th").find("Thai"), std::string::npos);
     std::string ja = platform::FontFileFor(U'开', "ja"), zh = platform::FontFileFor(U'开', "zh");
     EXPECT_NE(ja.find("CJK"), std::string::npos);
@@ -75,7 +76,8 @@ TEST(TextLayout, ColourTagsColourTheirRunOnly) {
     for (const auto& q : l.quads) {
         if (q.ownColor) {
             ++tagged;
-            EXPECT_TRUE(std::abs(q.color.g - 198 / 255.0f) < 1e-3f || std::abs(q.color.r - 0x38 / 255.0f) < 1e-3f);
+            EXPECT_TRUE(std::abs(q.color.g - 198 / 255.0f) < 1e-3f ||
+                        std::abs(q.color.r - 0x38 / 255.0f) < 1e-3f);
         } else {
             ++own;
         }

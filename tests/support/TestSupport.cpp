@@ -9,6 +9,15 @@
 #include "frame/CommonComs.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "save/AccountSongDataCtrl.h"
+#include "save/AppSetDataCtrl.h"
+#include "save/EquipDataMgr.h"
+#include "save/GradeDataCtrl.h"
+#include "save/LogEventDataCtrl.h"
+#include "save/OreDataMgr.h"
+#include "save/SceneDataCtrl.h"
+#include "save/SingInDataCtrl.h"
+#include "save/UserDataCtrl.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
@@ -61,6 +70,16 @@ void ResetEngine() {
         GameLogic::ResetInstance();
     }
     GameRunData::ResetInstance();
+    // Save controllers fix their file path when made: a new data folder needs new ones.
+    UserDataCtrl::ResetInstance();
+    AccountSongDataCtrl::ResetInstance();
+    EquipDataMgr::ResetInstance();
+    SceneDataCtrl::ResetInstance();
+    OreDataMgr::ResetInstance();
+    GradeDataCtrl::ResetInstance();
+    SingInDataCtrl::ResetInstance();
+    AppSetDataCtrl::ResetInstance();
+    LogEventDataCtrl::ResetInstance();
     platform::SceneGraph::Instance().Clear();
     CommonComs::Clear();
     platform::ResetFrameClock();
@@ -75,7 +94,10 @@ BootedGame::BootedGame(double frameMs) : frameSeconds_(frameMs / 1000.0) {
     app::Boot();
 }
 
-BootedGame::~BootedGame() { app::Shutdown(); }
+BootedGame::~BootedGame() {
+    app::Shutdown();
+    ResetEngine();
+}
 
 void BootedGame::Frames(int count, std::vector<int> lifecycle) {
     for (int i = 0; i < count; ++i) {

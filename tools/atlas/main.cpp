@@ -8,9 +8,12 @@ int main(int argc, char** argv) {
     std::string name, in, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--name") name = argv[i + 1];
-        else if (a == "--in") in = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
+        if (a == "--name")
+            name = argv[i + 1];
+        else if (a == "--in")
+            in = argv[i + 1];
+        else if (a == "--out")
+            out = argv[i + 1];
     }
     if (name.empty() || in.empty() || out.empty()) {
         std::fprintf(stderr, "usage: cadence-atlas --name NAME --in SVG_FOLDER --out OUTPUT_FOLDER\n");

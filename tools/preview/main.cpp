@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
         }
     }
     if (options.resourcePath.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: cadence-preview RESOURCE_PATH --out FILE [--size WxH] [--lang CODE] [--assets DIR]\n");
+        std::fprintf(
+            stderr,
+            "usage: cadence-preview RESOURCE_PATH --out FILE [--size WxH] [--lang CODE] [--assets DIR]\n");
         return 2;
     }
     if (!assets.empty()) {
