@@ -167,6 +167,15 @@ class TextEngine {
         }
     }
 
+    ~TextEngine() {
+        for (auto& f : faces_) {
+            if (f->hb) hb_font_destroy(f->hb);
+            if (f->ft) FT_Done_Face(f->ft);
+        }
+        faces_.clear();
+        if (library_) FT_Done_FreeType(library_);
+    }
+
   private:
     TextEngine() {
         FT_Init_FreeType(&library_);
@@ -561,8 +570,9 @@ class Paragraph {
     }
 
     static hb_buffer_t* Buffer() {
-        static hb_buffer_t* buf = hb_buffer_create();
-        return buf;
+        static std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buf(hb_buffer_create(),
+                                                                              &hb_buffer_destroy);
+        return buf.get();
     }
 
     TextEngine& engine_;

@@ -1,6 +1,8 @@
 #pragma once
 // Member definitions of HandleBase, shared by the translation units that instantiate it.
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/tween/TweenCore.h"
 

@@ -61,6 +61,12 @@ class SequenceCore : public TweenCore {
     double lastAt_ = 0.0;
 
   protected:
+    // Parts may have changed their delay or loops since they were added.
+    bool Begin() override {
+        for (const auto& item : items_) duration = static_cast<float>(std::max<double>(duration, item.End()));
+        return true;
+    }
+
     void Seek(double loopTime, double, int loopIndex, bool fire) override {
         // Cross each loop boundary in turn so every part sees its own end.
         int guard = 0;

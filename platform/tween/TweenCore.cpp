@@ -65,11 +65,6 @@ void TweenCore::Goto(double p, bool fire) {
         Finish(false);
         return;
     }
-    const bool endless = Infinite();
-    const double total = PlayLength();
-    p = std::max(0.0, p);
-    if (!endless) p = std::min(p, total);
-
     if (!started) {
         started = true;
         if (!Begin()) {
@@ -85,6 +80,12 @@ void TweenCore::Goto(double p, bool fire) {
             }
         }
     }
+
+    // After Begin: a sequence settles its length there.
+    const bool endless = Infinite();
+    const double total = PlayLength();
+    p = std::max(0.0, p);
+    if (!endless) p = std::min(p, total);
 
     const bool atEnd = !endless && p >= total;
     const int loopCount = loops > 0 ? loops : 1;

@@ -103,14 +103,19 @@ TEST_F(SequenceTest, RestartLoopsReplayPartsAndCallbacksYoyoReturnsSilently) {
     a->SetLocalPosition({0, 0, 0});
     tw::Tween move = tw::LocalMoveXTo(a, 1.0f, 1.0f).SetEase(Ease::Linear);
     Watch(move, "move");
-    tw::Sequence seq =
-        tw::Sequence::Create().Append(move).AppendCallback(Mark("cb")).SetLoops(2, LoopType::Restart);
+    tw::Sequence seq = tw::Sequence::Create()
+                           .Append(move)
+                           .Append(tw::LocalMoveYTo(a, 1.0f, 1.0f))
+                           .AppendCallback(Mark("cb"))
+                           .SetLoops(2, LoopType::Restart);
     seq.OnStepComplete(Mark("loop"));
-    tw::Update(1.25f);
-    EXPECT_NEAR(a->LocalPosition().x, 0.25f, 1e-5f);  // second loop, from the start again
-    tw::Update(1.0f);
+    tw::Update(2.25f);
+    // Second loop: everything from the start again, the later part back at its start value.
+    EXPECT_NEAR(a->LocalPosition().x, 0.25f, 1e-5f);
+    EXPECT_FLOAT_EQ(a->LocalPosition().y, 0.0f);
+    tw::Update(2.0f);
     EXPECT_FALSE(seq.IsActive());
-    EXPECT_FLOAT_EQ(a->LocalPosition().x, 1.0f);
+    EXPECT_EQ(a->LocalPosition(), glm::vec3(1, 1, 0));
     EXPECT_EQ(log, (Log{"move:start", "move:complete", "cb", "loop", "move:complete", "cb", "loop"}));
 
     log.clear();
