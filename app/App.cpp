@@ -134,8 +134,6 @@ bool OpenStorage(const AppOptions& options, std::string& error) {
 
 void Boot() {
     BuildStartScene(platform::SceneGraph::Instance());
-    // The interface root scales the reference resolution to the screen.
-    platform::AttachRootCanvas(platform::SceneGraph::Instance().FindByPath("MainScript/UICamera/Canvas"));
     MainScript* script = RootScript();
     script->Awake();
     script->Start();

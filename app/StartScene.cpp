@@ -7,6 +7,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/uikit/Canvas.h"
 
 namespace app {
 
@@ -46,6 +47,8 @@ void BuildStartScene(platform::SceneGraph& graph) {
     uiCamera->farClip = 1000.0f;
     Node* canvas = uiCameraNode->AddChild("Canvas");
     canvas->SetLayer(kLayerUI);
+    // The interface root scales the reference resolution to the screen.
+    AttachRootCanvas(canvas);
 
     Node* logViewer = root->AddChild("LogViewer");
     logViewer->AddComponent<FPSMono>();

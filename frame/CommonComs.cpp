@@ -10,6 +10,11 @@ void CommonComs::Clear() {
     AudioSour = nullptr;
     AudioShot = nullptr;
     CanvasRoot = nullptr;
+    CanvasRectTran = nullptr;
+    MainImage1 = nullptr;
+    MainImage2 = nullptr;
+    TipsImage = nullptr;
+    CanMoveImage = nullptr;
     MainUIRoot = nullptr;
     SecondUIRoot = nullptr;
     TripleUIRoot = nullptr;

@@ -4,6 +4,8 @@
 namespace platform {
 class Node;
 class Camera;
+class Image;
+class RectTransform;
 class AudioSource;
 class OneShotSource;
 }  // namespace platform
@@ -20,10 +22,15 @@ struct CommonComs {
     inline static platform::AudioSource* AudioSour = nullptr;
     inline static platform::OneShotSource* AudioShot = nullptr;
     inline static platform::Node* CanvasRoot = nullptr;
+    inline static platform::RectTransform* CanvasRectTran = nullptr;
     inline static platform::Node* MainUIRoot = nullptr;
     inline static platform::Node* SecondUIRoot = nullptr;
     inline static platform::Node* TripleUIRoot = nullptr;
     inline static platform::Node* UICanMoveRoot = nullptr;
+    inline static platform::Image* MainImage1 = nullptr;
+    inline static platform::Image* MainImage2 = nullptr;
+    inline static platform::Image* TipsImage = nullptr;
+    inline static platform::Image* CanMoveImage = nullptr;
     inline static platform::Node* EffectRoot3D = nullptr;
     inline static platform::Node* EffectRoot2D = nullptr;
     inline static platform::Node* LogViewer = nullptr;

@@ -16,6 +16,9 @@
 #include "platform/device/Device.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/RectTransform.h"
 
 namespace {
 
@@ -68,15 +71,16 @@ void GameStart::AddRoot() {
     CommonComs::CanvasRoot = Require("MainScript/UICamera/Canvas");
     CommonComs::LogViewer = CommonComs::MainObj->Find("LogViewer");
 
+    CommonComs::CanvasRectTran = CommonComs::CanvasRoot->GetComponent<platform::RectTransform>();
     // The canvas keeps the reference width and follows the screen's shape.
-    const platform::ScreenSize screen = platform::Screen();
-    AppConstant::CanvasWidth = AppConstant::ResolutionWidth;
-    AppConstant::CanvasHeight = screen.width > 0
-                                    ? AppConstant::ResolutionWidth * static_cast<float>(screen.height) /
-                                          static_cast<float>(screen.width)
-                                    : AppConstant::ResolutionHeight;
+    if (auto* canvas = CommonComs::CanvasRoot->GetComponent<platform::Canvas>()) {
+        const glm::vec2 size = canvas->CanvasSize();
+        AppConstant::CanvasWidth = size.x;
+        AppConstant::CanvasHeight = size.y;
+    }
 
     CommonComs::MainUIRoot = RootTools::CreatCanvasChildRoot("MainUIRoot");
+    CreateMainImage();
     CommonComs::SecondUIRoot = RootTools::CreatCanvasChildRoot("TipsUIRoot");
     CommonComs::TripleUIRoot = RootTools::CreatCanvasChildRoot("TripleUIRoot");
     SpecialRoot();
@@ -84,8 +88,25 @@ void GameStart::AddRoot() {
     RootTools::Create2DEffectRoot();
 }
 
+void GameStart::CreateMainImage() {
+    CommonComs::MainImage1 = RootTools::CreateImage(CommonComs::MainUIRoot);
+    CommonComs::MainImage1->raycastTarget = false;
+    CommonComs::MainImage2 = RootTools::CreateImage(CommonComs::MainUIRoot);
+    CommonComs::MainImage2->raycastTarget = false;
+    platform::Node* second = CommonComs::MainImage2->GetNode();
+    second->SetLayer(AppLayers::UI);
+    second->AddComponent<platform::Canvas>();
+}
+
 void GameStart::SpecialRoot() {
-    CommonComs::UICanMoveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot");
+    CommonComs::TipsImage = RootTools::CreateImage(CommonComs::SecondUIRoot);
+    platform::Node* moveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot");
+    CommonComs::UICanMoveRoot = moveRoot;
+    moveRoot->AddComponent<platform::RectTransform>()->SetSize({AppConstant::CanvasWidth, AppConstant::CanvasHeight});
+    moveRoot->AddComponent<platform::Canvas>();
+    CommonComs::CanMoveImage = RootTools::CreateImage(moveRoot);
+    CommonComs::CanMoveImage->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    CommonComs::CanMoveImage->raycastTarget = true;
 }
 
 void GameStart::InitDefaultWind() { GameLogic::Instance()->SetState(GameState::Wind); }

@@ -8,6 +8,7 @@ struct GameStart {
     static void AddScripts();
     static void InitLanguage();
     static void AddRoot();
+    static void CreateMainImage();
     static void SpecialRoot();
     static void InitDefaultWind();
     static void InitScript();

@@ -17,6 +17,9 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/RectTransform.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -64,6 +67,24 @@ TEST(Boot, BuildsTheRootsInOrderAndEndsInTheMenus) {
     EXPECT_EQ(CommonComs::EffectRoot3D->Parent(), CommonComs::MainObj);
     EXPECT_EQ(CommonComs::EffectRoot2D->Name(), "EffectRoot2D");
     EXPECT_FLOAT_EQ(AppConstant::CanvasWidth, 720.0f);
+
+    // The full-canvas images: two background images under the full screens, the dimming
+    // image under the pop-ups, the touch blocker of the flying coins; all off at start.
+    ASSERT_NE(CommonComs::MainImage1, nullptr);
+    EXPECT_EQ(CommonComs::MainImage1->GetNode()->Parent(), CommonComs::MainUIRoot);
+    EXPECT_FALSE(CommonComs::MainImage1->raycastTarget);
+    EXPECT_NE(CommonComs::MainImage2->GetNode()->GetComponent<platform::Canvas>(), nullptr);
+    EXPECT_EQ(CommonComs::TipsImage->GetNode()->Parent(), CommonComs::SecondUIRoot);
+    EXPECT_EQ(CommonComs::CanMoveImage->GetNode()->Parent(), CommonComs::UICanMoveRoot);
+    EXPECT_FLOAT_EQ(CommonComs::CanMoveImage->color.a, 0.0f);
+    EXPECT_TRUE(CommonComs::CanMoveImage->raycastTarget);
+    for (platform::Image* image : {CommonComs::MainImage1, CommonComs::MainImage2, CommonComs::TipsImage,
+                                   CommonComs::CanMoveImage}) {
+        EXPECT_FALSE(image->Enabled());
+        EXPECT_FALSE(image->maskable);
+        EXPECT_NE(image->sprite, nullptr) << "the common mask sprite";
+        EXPECT_FLOAT_EQ(image->GetNode()->GetComponent<platform::RectTransform>()->Size().y, AppConstant::CanvasHeight);
+    }
     EXPECT_FALSE(platform::MultiTouchEnabled());
     EXPECT_EQ(platform::SleepTimeout(), -1);
 
