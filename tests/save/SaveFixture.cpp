@@ -17,17 +17,7 @@
 
 namespace save_test {
 
-void ResetControllers() {
-    UserDataCtrl::ResetInstance();
-    AccountSongDataCtrl::ResetInstance();
-    EquipDataMgr::ResetInstance();
-    SceneDataCtrl::ResetInstance();
-    OreDataMgr::ResetInstance();
-    GradeDataCtrl::ResetInstance();
-    SingInDataCtrl::ResetInstance();
-    AppSetDataCtrl::ResetInstance();
-    LogEventDataCtrl::ResetInstance();
-}
+void ResetControllers() { testing_support::ResetSaveControllers(); }
 
 void SaveTest::SetUp() {
     platform::Folders folders = platform::DefaultFolders();

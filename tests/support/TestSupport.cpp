@@ -70,6 +70,13 @@ void ResetEngine() {
         GameLogic::ResetInstance();
     }
     GameRunData::ResetInstance();
+    ResetSaveControllers();
+    platform::SceneGraph::Instance().Clear();
+    CommonComs::Clear();
+    platform::ResetFrameClock();
+}
+
+void ResetSaveControllers() {
     // Save controllers fix their file path when made: a new data folder needs new ones.
     UserDataCtrl::ResetInstance();
     AccountSongDataCtrl::ResetInstance();
@@ -80,9 +87,6 @@ void ResetEngine() {
     SingInDataCtrl::ResetInstance();
     AppSetDataCtrl::ResetInstance();
     LogEventDataCtrl::ResetInstance();
-    platform::SceneGraph::Instance().Clear();
-    CommonComs::Clear();
-    platform::ResetFrameClock();
 }
 
 BootedGame::BootedGame(double frameMs) : frameSeconds_(frameMs / 1000.0) {

@@ -73,5 +73,7 @@ class BootedGame {
 
 // Resets the process-wide engine state between tests (scene graph, singletons of the frame).
 void ResetEngine();
+// Unloads every save controller so the next read goes to the files of the current data folder.
+void ResetSaveControllers();
 
 }  // namespace testing_support
