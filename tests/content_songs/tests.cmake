@@ -1,0 +1,9 @@
+# The content test renders excerpts and decodes the MP3s: it links the renderer and mpg123,
+# and needs the generated songs.
+if(TARGET cadence_music)
+  target_link_libraries(test_content_songs PRIVATE cadence_music PkgConfig::MPG123)
+  target_compile_definitions(test_content_songs PRIVATE CADENCE_SOUNDFONT="${CADENCE_SOUNDFONT}")
+  if(TARGET cadence_content_songs)
+    add_dependencies(test_content_songs cadence_content_songs)
+  endif()
+endif()
