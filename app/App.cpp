@@ -22,6 +22,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/uikit/UiInput.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,8 @@ bool OpenStorage(const AppOptions& options, std::string& error) {
 }
 
 void Boot() {
+    // Widget kinds must be known before any template (the start scene's included) is read.
+    platform::InitUiToolkit();
     BuildStartScene(platform::SceneGraph::Instance());
     MainScript* script = RootScript();
     script->Awake();

@@ -17,6 +17,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/uikit/GraphicRaycaster.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 
@@ -104,6 +105,7 @@ void GameStart::SpecialRoot() {
     CommonComs::UICanMoveRoot = moveRoot;
     moveRoot->AddComponent<platform::RectTransform>()->SetSize({AppConstant::CanvasWidth, AppConstant::CanvasHeight});
     moveRoot->AddComponent<platform::Canvas>();
+    platform::AttachRaycaster(moveRoot);
     CommonComs::CanMoveImage = RootTools::CreateImage(moveRoot);
     CommonComs::CanMoveImage->color = {1.0f, 1.0f, 1.0f, 0.0f};
     CommonComs::CanMoveImage->raycastTarget = true;

@@ -13,6 +13,9 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/fx/LineRenderer.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/fx/TrailRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
@@ -208,6 +211,11 @@ bool ExtractVisible(const glm::mat4& vp, glm::vec3 c, float r) {
     return true;
 }
 
+float MeanScale(const glm::mat4& m) {
+    return (glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) + glm::length(glm::vec3(m[2]))) /
+           3.0f;
+}
+
 class GlRenderer final : public Renderer {
   public:
     bool Init(std::string* error) {
@@ -248,6 +256,7 @@ class GlRenderer final : public Renderer {
 
         uint8_t white[4] = {255, 255, 255, 255};
         white_ = MakeTexture(1, 1, white, false);
+        particleDot_ = MakeSoftDot();
         glGenTextures(1, &glyphTexture_);
         glBindTexture(GL_TEXTURE_2D, glyphTexture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -275,7 +284,9 @@ class GlRenderer final : public Renderer {
         cameras_.clear();
         renderers_.clear();
         canvases_.clear();
-        for (const auto& root : graph.Roots()) Collect(root.get());
+        particleSystems_.clear();
+        strips_.clear();
+        for (const auto& root : graph.Roots()) Collect(root.get(), false);
         std::stable_sort(cameras_.begin(), cameras_.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         for (Camera* cam : cameras_) {
@@ -430,17 +441,23 @@ class GlRenderer final : public Renderer {
 
     // ---------------------------------------------------------------- collection
 
-    void Collect(Node* node) {
+    void Collect(Node* node, bool underCanvas) {
         if (!node->ActiveSelf()) return;
         for (const auto& c : node->Components()) {
             if (!c->Enabled()) continue;
             if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
             if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) renderers_.push_back(mr);
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsRootCanvas()) {
-                canvases_.push_back(canvas);
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+                if (canvas->IsRootCanvas()) canvases_.push_back(canvas);
+                underCanvas = true;
             }
+            // Effects under a canvas are drawn with the canvas, in hierarchy order.
+            if (underCanvas) continue;
+            if (auto* ps = dynamic_cast<fx::ParticleSystem*>(c.get())) particleSystems_.push_back(ps);
+            if (dynamic_cast<fx::LineRenderer*>(c.get()) || dynamic_cast<fx::TrailRenderer*>(c.get()))
+                strips_.push_back(c.get());
         }
-        for (const auto& child : node->Children()) Collect(child.get());
+        for (const auto& child : node->Children()) Collect(child.get(), underCanvas);
     }
 
     const GpuMesh& MeshFor(const MeshRenderer& r) {
@@ -532,6 +549,7 @@ class GlRenderer final : public Renderer {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawItems(blended);
+        DrawEffects(cam, viewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
@@ -580,6 +598,217 @@ class GlRenderer final : public Renderer {
         glBindVertexArray(0);
     }
 
+    // ---------------------------------------------------------------- effects
+
+    // The default particle: a white dot fading smoothly to its rim.
+    GLuint MakeSoftDot() {
+        constexpr int n = 64;
+        std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 255);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                glm::vec2 d{(x + 0.5f) / n * 2.0f - 1.0f, (y + 0.5f) / n * 2.0f - 1.0f};
+                float a = std::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
+                a = a * a * (3.0f - 2.0f * a);
+                px[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+            }
+        }
+        return MakeTexture(n, n, px.data(), false);
+    }
+
+    template <typename S>
+    static void FaceCamera(const Camera& cam, S& st) {
+        Node* n = cam.GetNode();
+        st.view = {n->Position(), n->Forward(), cam.projection == Camera::Projection::Orthographic};
+        st.right = n->Right();
+        st.up = n->Up();
+    }
+
+    GLuint ParticleTexture(const Material* m) {
+        return m && !m->texture.empty() ? TextureForResource(m->texture) : particleDot_;
+    }
+    GLuint StripTexture(const Material* m) {
+        return m && !m->texture.empty() ? TextureForResource(m->texture) : white_;
+    }
+    static bool Additive(const Material* m) { return m && m->blend == Blend::Additive; }
+
+    void PushVertex(glm::vec3 p, glm::vec2 uv, glm::vec4 color) {
+        UiVertex v;
+        v.pos = p;
+        v.uv = uv;
+        Pack(color, v.color);
+        v.mode = static_cast<float>(UiMode::Sprite);
+        uiVertices_.push_back(v);
+    }
+
+    // Billboards facing the viewer, turned by each particle's rotation.
+    template <typename S>
+    void AddParticles(const fx::ParticleSystem& ps, const S& st) {
+        const glm::mat4& m = ps.GetNode()->LocalToWorld();
+        bool local = ps.simulationSpace == fx::SimulationSpace::Local;
+        float scale = local ? MeanScale(m) : 1.0f;
+        glm::vec4 tint = ps.material ? ps.material->color : glm::vec4(1.0f);
+        for (const fx::Particle& p : ps.Particles()) {
+            glm::vec4 color = ps.ColorOf(p) * tint;
+            float h = ps.SizeOf(p) * scale * 0.5f;
+            if (h <= 0.0f || color.a <= 0.0f) continue;
+            glm::vec3 c = local ? glm::vec3(m * glm::vec4(p.position, 1.0f)) : p.position;
+            float r = glm::radians(p.rotation);
+            float cs = std::cos(r), sn = std::sin(r);
+            glm::vec3 rx = (st.right * cs + st.up * sn) * h;
+            glm::vec3 uy = (st.up * cs - st.right * sn) * h;
+            auto base = static_cast<uint32_t>(uiVertices_.size());
+            PushVertex(c - rx - uy, {0.0f, 1.0f}, color);
+            PushVertex(c + rx - uy, {1.0f, 1.0f}, color);
+            PushVertex(c + rx + uy, {1.0f, 0.0f}, color);
+            PushVertex(c - rx + uy, {0.0f, 0.0f}, color);
+            uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            ++stats_.particles;
+        }
+    }
+
+    // The ribbon of a line or trail; false when it has nothing to draw.
+    static bool StripPoints(const Component* c, std::vector<fx::StripPoint>& out, const Material*& material) {
+        if (auto* line = dynamic_cast<const fx::LineRenderer*>(c)) {
+            line->BuildPoints(out);
+            material = line->material.get();
+        } else if (auto* trail = dynamic_cast<const fx::TrailRenderer*>(c)) {
+            trail->BuildPoints(out);
+            material = trail->material.get();
+        } else {
+            out.clear();
+        }
+        return out.size() >= 2;
+    }
+
+    template <typename S>
+    void AddStrip(const std::vector<fx::StripPoint>& points, const Material* material, const S& st) {
+        stripVertices_.clear();
+        fx::BuildStrip(points, st.view, stripVertices_);
+        glm::vec2 tiling = material ? material->mainTextureScale : glm::vec2(1.0f);
+        glm::vec2 offset = material ? material->mainTextureOffset : glm::vec2(0.0f);
+        glm::vec4 tint = material ? material->color : glm::vec4(1.0f);
+        auto base = static_cast<uint32_t>(uiVertices_.size());
+        for (const auto& v : stripVertices_) PushVertex(v.position, v.uv * tiling + offset, v.color * tint);
+        for (uint32_t i = 0; i + 1 < points.size(); ++i) {
+            uint32_t a = base + 2 * i;
+            uiIndices_.insert(uiIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        }
+        ++stats_.strips;
+    }
+
+    // Particles, lines and trails outside canvases, after the meshes, back to front.
+    void DrawEffects(const Camera& cam, const glm::mat4& viewProj) {
+        struct FxItem {
+            const fx::ParticleSystem* particles;
+            size_t strip;
+            const Material* material;
+            GLuint texture;
+            bool additive;
+            float depth;
+        };
+        std::vector<FxItem> items;
+        glm::mat4 view = cam.View();
+        auto visible = [&](const Node* node) {
+            int layer = node->Layer();
+            return layer != kLayerHideUI && cam.Draws(layer) && node->ActiveInHierarchy();
+        };
+        for (const fx::ParticleSystem* ps : particleSystems_) {
+            const Node* node = ps->GetNode();
+            if (ps->ParticleCount() == 0 || !visible(node)) continue;
+            glm::vec3 c = (ps->BoundsMin() + ps->BoundsMax()) * 0.5f;
+            float r = glm::length(ps->BoundsMax() - ps->BoundsMin()) * 0.5f;
+            if (ps->simulationSpace == fx::SimulationSpace::Local) {
+                const glm::mat4& m = node->LocalToWorld();
+                c = glm::vec3(m * glm::vec4(c, 1.0f));
+                r *= std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                               glm::length(glm::vec3(m[2]))});
+            }
+            if (!ExtractVisible(viewProj, c, r)) continue;
+            const Material* mat = ps->material.get();
+            items.push_back({ps, 0, mat, ParticleTexture(mat), Additive(mat), (view * glm::vec4(c, 1.0f)).z});
+        }
+        size_t strips = 0;
+        for (const Component* s : strips_) {
+            if (!visible(s->GetNode())) continue;
+            if (stripCache_.size() <= strips) stripCache_.resize(strips + 1);
+            const Material* mat = nullptr;
+            if (!StripPoints(s, stripCache_[strips], mat)) continue;
+            glm::vec3 lo(1e30f), hi(-1e30f);
+            for (const auto& p : stripCache_[strips]) {
+                lo = glm::min(lo, p.position);
+                hi = glm::max(hi, p.position);
+            }
+            glm::vec3 c = (lo + hi) * 0.5f;
+            if (!ExtractVisible(viewProj, c, glm::length(hi - lo) * 0.5f + 1.0f)) continue;
+            items.push_back(
+                {nullptr, strips, mat, StripTexture(mat), Additive(mat), (view * glm::vec4(c, 1.0f)).z});
+            ++strips;
+        }
+        if (items.empty()) return;
+        std::stable_sort(items.begin(), items.end(), [](const FxItem& a, const FxItem& b) {
+            int qa = a.material ? a.material->renderQueue : 0, qb = b.material ? b.material->renderQueue : 0;
+            if (qa != qb) return qa < qb;
+            return a.depth > b.depth;
+        });
+        UiState st{viewProj, cam.cullingMask, 1.0f, 0};
+        FaceCamera(cam, st);
+        glUseProgram(uiProgram_);
+        glUniformMatrix4fv(uUiViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+        batchTexture_ = 0;
+        bool additive = false;
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (const FxItem& it : items) {
+            if (it.texture != batchTexture_ || it.additive != additive) {
+                Flush(st);
+                batchTexture_ = it.texture;
+                additive = it.additive;
+                glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (it.particles) {
+                AddParticles(*it.particles, st);
+            } else {
+                AddStrip(stripCache_[it.strip], it.material, st);
+            }
+        }
+        Flush(st);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        batchTexture_ = 0;
+    }
+
+    // A canvas node's own effects, in its place in the hierarchy.
+    template <typename S>
+    void AddCanvasEffects(Node& node, S& st) {
+        auto draw = [&](GLuint texture, bool additive, auto&& add) {
+            if (additive) {
+                Flush(st);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                batchTexture_ = texture;
+                add();
+                Flush(st);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                Use(texture, true, st);
+                add();
+            }
+        };
+        for (const auto& c : node.Components()) {
+            if (!c->Enabled()) continue;
+            if (auto* ps = dynamic_cast<fx::ParticleSystem*>(c.get())) {
+                if (ps->ParticleCount() == 0) continue;
+                const Material* mat = ps->material.get();
+                draw(ParticleTexture(mat), Additive(mat), [&] { AddParticles(*ps, st); });
+            } else if (dynamic_cast<fx::LineRenderer*>(c.get()) ||
+                       dynamic_cast<fx::TrailRenderer*>(c.get())) {
+                if (stripCache_.empty()) stripCache_.resize(1);
+                const Material* mat = nullptr;
+                if (!StripPoints(c.get(), stripCache_[0], mat)) continue;
+                draw(StripTexture(mat), Additive(mat), [&] { AddStrip(stripCache_[0], mat, st); });
+            }
+        }
+    }
+
     // ---------------------------------------------------------------- interface
 
     struct UiState {
@@ -587,11 +816,16 @@ class GlRenderer final : public Renderer {
         uint32_t mask;
         float pixelScale;
         int stencil = 0;
+        // How billboards and ribbons face the viewer.
+        fx::StripView view{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true};
+        glm::vec3 right{1.0f, 0.0f, 0.0f};
+        glm::vec3 up{0.0f, 1.0f, 0.0f};
     };
 
     void DrawCanvas(Canvas& canvas, const glm::mat4& viewProj, uint32_t cullingMask) {
         Node* node = canvas.GetNode();
         UiState st{viewProj, cullingMask, canvas.ScaleFactor(), 0};
+        if (Camera* cam = canvas.RenderCamera(); cam && cam->GetNode()) FaceCamera(*cam, st);
         glUseProgram(uiProgram_);
         glUniformMatrix4fv(uUiViewProj_, 1, GL_FALSE, &viewProj[0][0]);
         glDisable(GL_DEPTH_TEST);
@@ -618,7 +852,11 @@ class GlRenderer final : public Renderer {
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             return a.first->sortingOrder < b.first->sortingOrder;
         });
-        for (auto& [c, r] : sorted) DrawNode(c->GetNode(), r, st, sorted, true);
+        // Sorted canvases nested in sorted canvases join the list while it is walked.
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            auto [c, r] = sorted[i];
+            DrawNode(c->GetNode(), r, st, sorted, true);
+        }
     }
 
     void DrawNode(Node* node, const UiRect& rect, UiState& st,
@@ -643,6 +881,7 @@ class GlRenderer final : public Renderer {
         if (drawn) {
             if (auto* text = node->GetComponent<Text>(); text && text->Enabled())
                 AddText(*text, node->LocalToWorld(), rect, st);
+            AddCanvasEffects(*node, st);
         }
         for (const auto& child : node->Children()) {
             UiRect r = rect;
@@ -905,7 +1144,11 @@ class GlRenderer final : public Renderer {
     GLuint meshProgram_ = 0, uiProgram_ = 0;
     GLint uMeshViewProj_ = -1, uMeshUv_ = -1, uMeshLit_ = -1, uMeshLight_ = -1, uUiViewProj_ = -1;
     GLuint instanceVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
-    GLuint white_ = 0, glyphTexture_ = 0;
+    GLuint white_ = 0, glyphTexture_ = 0, particleDot_ = 0;
+    std::vector<fx::ParticleSystem*> particleSystems_;
+    std::vector<Component*> strips_;
+    std::vector<std::vector<fx::StripPoint>> stripCache_;
+    std::vector<fx::StripVertex> stripVertices_;
     uint64_t glyphRevision_ = 0;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;

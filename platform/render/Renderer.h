@@ -3,7 +3,9 @@
 // (opaque ones instanced by mesh and material, transparent ones back to front), then the
 // root canvases it owns (sprites and glyphs in hierarchy order, batched while the sprite
 // texture stays the same; masks by stencil); overlay canvases and immediate-mode text come
-// last. The frame is drawn into an offscreen target so it can be read back for pictures.
+// last. Particles, lines and trails are drawn after a camera's meshes, back to front (or,
+// under a canvas, in hierarchy order with the canvas). The frame is drawn into an offscreen
+// target so it can be read back for pictures.
 
 #include <glm/glm.hpp>
 
@@ -21,6 +23,8 @@ struct RenderStats {
     int triangles = 0;
     int meshRenderers = 0;  // drawn after culling
     int graphics = 0;       // images and texts drawn
+    int particles = 0;      // particle billboards drawn
+    int strips = 0;         // line and trail ribbons drawn
     int cameras = 0;
 };
 

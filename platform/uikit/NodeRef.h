@@ -11,7 +11,7 @@
 namespace platform {
 
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     explicit NodeRef(std::string path) : path_(std::move(path)), hasPath_(true) {}
 
@@ -41,7 +41,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     std::string path_;
     bool hasPath_ = false;
     NodeHandle direct_;

@@ -10,9 +10,9 @@ class Camera;
 class Node;
 
 struct PointerEventData {
-    glm::vec2 position{0.0f};       // now
-    glm::vec2 pressPosition{0.0f};  // where the press began
-    glm::vec2 delta{0.0f};          // since the last frame
+    glm::vec2 position{0.0f};        // now
+    glm::vec2 pressPosition{0.0f};   // where the press began
+    glm::vec2 delta{0.0f};           // since the last frame
     const Camera* camera = nullptr;  // null: an overlay canvas (screen pixels)
     Node* hit = nullptr;             // the node under the pointer now, if any
     bool dragging = false;
@@ -23,7 +23,7 @@ struct PointerEventData {
 // above (or on) the hit node that takes presses, and a drag to the nearest that takes drags,
 // so a button inside a scroll view clicks and the scroll view drags.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual bool TakesPress() const { return false; }
     virtual bool TakesDrag() const { return false; }

@@ -11,7 +11,7 @@ namespace platform {
 
 template <typename... Args>
 class UiEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Returns an id for RemoveListener.
@@ -51,7 +51,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Handler handler;

@@ -23,16 +23,17 @@ glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world) {
     return {s.x, s.y};
 }
 
-bool ScreenPointToWorldPointInRectangle(const Node* rectNode, glm::vec2 screen, const Camera* camera,
-                                        glm::vec3& world) {
-    if (!rectNode) return false;
+Ray ScreenRay(glm::vec2 screen, const Camera* camera) {
+    if (camera) return camera->ScreenPointToRay(screen);
     Ray ray;
-    if (camera) {
-        ray = camera->ScreenPointToRay(screen);
-    } else {
-        ray.origin = {screen.x, screen.y, -1000.0f};
-        ray.direction = {0.0f, 0.0f, 1.0f};
-    }
+    ray.origin = {screen.x, screen.y, -1000.0f};
+    ray.direction = {0.0f, 0.0f, 1.0f};
+    return ray;
+}
+
+namespace {
+
+bool RayToWorld(const Node* rectNode, const Ray& ray, glm::vec3& world) {
     const glm::mat4& m = rectNode->LocalToWorld();
     glm::vec3 origin(m[3]);
     glm::vec3 normal = glm::normalize(glm::vec3(m[2]));
@@ -40,6 +41,22 @@ bool ScreenPointToWorldPointInRectangle(const Node* rectNode, glm::vec2 screen, 
     if (std::abs(denom) < 1e-6f) return false;
     float t = glm::dot(origin - ray.origin, normal) / denom;
     world = ray.origin + ray.direction * t;
+    return true;
+}
+
+}  // namespace
+
+bool ScreenPointToWorldPointInRectangle(const Node* rectNode, glm::vec2 screen, const Camera* camera,
+                                        glm::vec3& world) {
+    if (!rectNode) return false;
+    return RayToWorld(rectNode, ScreenRay(screen, camera), world);
+}
+
+bool RayToLocalPointInRectangle(const Node* rectNode, const Ray& ray, glm::vec2& local) {
+    glm::vec3 world;
+    if (!rectNode || !RayToWorld(rectNode, ray, world)) return false;
+    glm::vec3 p = rectNode->InverseTransformPoint(world);
+    local = {p.x, p.y};
     return true;
 }
 

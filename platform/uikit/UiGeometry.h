@@ -21,6 +21,11 @@ glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world);
 // the ray runs along the plane.
 bool ScreenPointToWorldPointInRectangle(const Node* rectNode, glm::vec2 screen, const Camera* camera,
                                         glm::vec3& world);
+// The ray through a screen point (an overlay canvas: straight into the screen).
+struct Ray;
+Ray ScreenRay(glm::vec2 screen, const Camera* camera);
+// Where a ray meets the plane of `rectNode`, in the node's own space.
+bool RayToLocalPointInRectangle(const Node* rectNode, const Ray& ray, glm::vec2& local);
 // The same point in the node's own space (the space of RectTransform::RectOf).
 bool ScreenPointToLocalPointInRectangle(const Node* rectNode, glm::vec2 screen, const Camera* camera,
                                         glm::vec2& local);

@@ -10,6 +10,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/store/Paths.h"
+#include "platform/uikit/UiInput.h"
 
 #include <filesystem>
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cadence-preview: %s\n", error.c_str());
         return 1;
     }
+    // Widgets load as widgets, not as plain data.
+    platform::InitUiToolkit();
     platform::ImagePixels picture;
     if (!preview::RenderTemplate(options, picture, error)) {
         std::fprintf(stderr, "cadence-preview: %s\n", error.c_str());

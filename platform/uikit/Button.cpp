@@ -1,0 +1,10 @@
+#include "platform/uikit/Button.h"
+
+namespace platform {
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (!Active()) return;
+    onClick.Invoke();
+}
+
+}  // namespace platform
