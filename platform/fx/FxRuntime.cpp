@@ -22,8 +22,9 @@ struct Runtime {
     bool trailEmission = true;
 
     static Runtime& Get() {
-        static Runtime r;
-        return r;
+        // Never destroyed: effects held by other statics (template caches) unregister at exit.
+        static Runtime* r = new Runtime;
+        return *r;
     }
 
     void Add(FxComponent* c) {

@@ -63,8 +63,9 @@ struct Updatables {
 };
 
 Updatables& TheUpdatables() {
-    static Updatables u;
-    return u;
+    // Never destroyed: widgets held by other statics (template caches) unregister at exit.
+    static Updatables* u = new Updatables;
+    return *u;
 }
 
 void SendUp(Press& p) {

@@ -119,7 +119,10 @@ TEST(GalleryPicture, PreviewDrawsEveryWidget) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
     testing_support::TempDir dir;
     std::filesystem::path out = dir.Path() / "gallery.png";
-    std::string cmd = std::string(CADENCE_BINARY_DIR) +
+    // The preview is a one-shot program: the GL driver keeps allocations to exit, so leaks are
+    // checked in this process's own drawing tests instead.
+    std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                      std::string(CADENCE_BINARY_DIR) +
                       "/tools/preview/cadence-preview Prefabs/Test/WidgetGallery --assets " +
                       CADENCE_TEST_DATA + "/uikit --size 720x1560 --out " + out.string();
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
