@@ -1,5 +1,7 @@
 #include "frame/AppConstant.h"
 
+#include "platform/core/BuildInfo.h"
+
 #include "platform/device/Device.h"
 #include "platform/store/Paths.h"
 
@@ -13,10 +15,10 @@ int AppConstant::ScreenHeight() {
     return height;
 }
 
-std::string AppConstant::Version() { return CADENCE_VERSION; }
+std::string AppConstant::Version() { return platform::BuildVersion(); }
 
 std::string AppConstant::GetStreamingAsset() { return platform::ContentFolder().string(); }
 
 std::string AppConstant::GetPersistentDataPath() { return platform::DataFolder().string(); }
 
-std::string AppConstant::GetDataPath() { return std::string(CADENCE_SOURCE_DIR) + "/assets"; }
+std::string AppConstant::GetDataPath() { return std::string(platform::BuildSourceDir()) + "/assets"; }

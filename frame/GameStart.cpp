@@ -1,5 +1,6 @@
 #include "frame/GameStart.h"
 
+#include "config/LanguageMgr.h"
 #include "frame/AppConstant.h"
 #include "frame/AppLayers.h"
 #include "frame/AppSet.h"
@@ -9,7 +10,6 @@
 #include "frame/MainScript.h"
 #include "frame/RootTools.h"
 #include "frame/TimeMgr.h"
-#include "config/LanguageMgr.h"
 #include "gameplay/GameLogic.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -103,7 +103,8 @@ void GameStart::SpecialRoot() {
     CommonComs::TipsImage = RootTools::CreateImage(CommonComs::SecondUIRoot);
     platform::Node* moveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot");
     CommonComs::UICanMoveRoot = moveRoot;
-    moveRoot->AddComponent<platform::RectTransform>()->SetSize({AppConstant::CanvasWidth, AppConstant::CanvasHeight});
+    moveRoot->AddComponent<platform::RectTransform>()->SetSize(
+        {AppConstant::CanvasWidth, AppConstant::CanvasHeight});
     moveRoot->AddComponent<platform::Canvas>();
     platform::AttachRaycaster(moveRoot);
     CommonComs::CanMoveImage = RootTools::CreateImage(moveRoot);

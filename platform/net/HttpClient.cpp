@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/BuildInfo.h"
+
 #include "platform/core/FrameHooks.h"
 
 #include "platform/core/Log.h"
@@ -27,8 +29,8 @@ void GlobalInit() {
 std::filesystem::path TempNameFor(const std::filesystem::path& target) {
     static std::atomic<uint64_t> serial{0};
     // Unique per process and request, so two downloads of one file never share a temp file.
-    return target.parent_path() / (target.filename().string() + "." + std::to_string(getpid()) +
-                                   "-" + std::to_string(++serial) + ".part");
+    return target.parent_path() / (target.filename().string() + "." + std::to_string(getpid()) + "-" +
+                                   std::to_string(++serial) + ".part");
 }
 
 }  // namespace
@@ -36,26 +38,21 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target) {
 // ---------------------------------------------------------------- HttpRequest
 
 HttpRequest::~HttpRequest() {
-    if (!fileWritten)
-        DiscardTemp();
+    if (!fileWritten) DiscardTemp();
 }
 
 float HttpRequest::Progress() const {
-    if (state == HttpState::Done)
-        return 1.0f;
-    if (total <= 0)
-        return 0.0f;
+    if (state == HttpState::Done) return 1.0f;
+    if (total <= 0) return 0.0f;
     return std::min(1.0f, static_cast<float>(static_cast<double>(downloaded) / total));
 }
 
 void HttpRequest::Cancel() {
-    if (state != HttpState::Running)
-        return;
+    if (state != HttpState::Running) return;
     state = HttpState::Cancelled;
     error = "cancelled";
     // The client drops its reference at the next Poll, never inside this call.
-    if (client)
-        client->Detach(*this);
+    if (client) client->Detach(*this);
     DiscardTemp();
 }
 
@@ -91,8 +88,7 @@ size_t HttpRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
             long code = 0;
             curl_easy_getinfo(static_cast<CURL*>(r->easy), CURLINFO_RESPONSE_CODE, &code);
             if (code == 200) {
-                if (!r->OpenTemp())
-                    return 0;
+                if (!r->OpenTemp()) return 0;
                 r->toMemory = false;
             }
         }
@@ -109,8 +105,7 @@ size_t HttpRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
 
 int HttpRequest::OnProgress(void* self, int64_t dlTotal, int64_t, int64_t, int64_t) {
     auto* r = static_cast<HttpRequest*>(self);
-    if (dlTotal > 0)
-        r->total = dlTotal;
+    if (dlTotal > 0) r->total = dlTotal;
     return 0;
 }
 
@@ -158,28 +153,26 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Cadence/" CADENCE_VERSION);
+    static const std::string userAgent = std::string("Cadence/") + BuildVersion();
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer.data());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
     // Peer checks are never relaxed; a private CA is the way to test against a local server.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     if (options.timeoutMs > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutMs));
     }
     if (options.connectTimeoutMs > 0) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(options.connectTimeoutMs));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     }
     if (options.stallSeconds > 0) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallSeconds));
     }
-    if (options.headOnly)
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    if (options.headOnly) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -198,31 +191,26 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
 }
 
 void HttpClient::Poll() {
-    if (active.empty())
-        return;
+    if (active.empty()) return;
     auto* m = static_cast<CURLM*>(multi);
     int running = 0;
     curl_multi_perform(m, &running);
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
+        if (msg->msg != CURLMSG_DONE) continue;
         HttpRequest* r = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
-        if (r)
-            Finish(*r, msg->data.result);
+        if (r) Finish(*r, msg->data.result);
     }
     for (auto& r : active) {
         // Nobody holds the request any more: nobody will read its result.
-        if (r->state == HttpState::Running && r.use_count() == 1)
-            r->Cancel();
+        if (r->state == HttpState::Running && r.use_count() == 1) r->Cancel();
     }
     std::erase_if(active, [](const auto& r) { return r->state != HttpState::Running; });
 }
 
 void HttpClient::Detach(HttpRequest& r) {
-    if (!r.easy)
-        return;
+    if (!r.easy) return;
     auto* easy = static_cast<CURL*>(r.easy);
     curl_multi_remove_handle(static_cast<CURLM*>(multi), easy);
     curl_easy_cleanup(easy);
@@ -252,13 +240,11 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
     }
     Detach(r);
     r.state = HttpState::Done;
-    if (r.target.empty() || r.responseCode != 200)
-        return;
+    if (r.target.empty() || r.responseCode != 200) return;
 
     if (!r.file && (r.decided || !r.OpenTemp())) {  // no file opened yet: an empty 200 body
         r.state = HttpState::Failed;
-        if (r.error.empty())
-            r.error = "the reply body was not kept";
+        if (r.error.empty()) r.error = "the reply body was not kept";
         r.DiscardTemp();
         return;
     }
@@ -275,8 +261,7 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
     ok = std::fclose(r.file) == 0 && ok;
     r.file = nullptr;
     std::error_code ec;
-    if (ok)
-        std::filesystem::rename(r.temp, r.target, ec);
+    if (ok) std::filesystem::rename(r.temp, r.target, ec);
     if (!ok || ec) {
         r.state = HttpState::Failed;
         r.error = "cannot write " + r.target.string() + (ec ? ": " + ec.message() : "");

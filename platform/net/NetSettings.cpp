@@ -1,5 +1,7 @@
 #include "platform/net/NetSettings.h"
 
+#include "platform/core/BuildInfo.h"
+
 #include "platform/core/Log.h"
 #include "platform/store/Paths.h"
 
@@ -14,10 +16,8 @@ constexpr std::string_view kTag = "Net";
 
 std::string_view Trim(std::string_view s) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -25,31 +25,26 @@ std::string NormaliseHost(std::string_view value) {
     for (std::string_view scheme : {"https://", "http://"}) {
         if (value.substr(0, scheme.size()) == scheme) {
             if (scheme == "http://") {
-                LogWarning(kTag,
-                           "cdn_host names http://; the content server is reached over HTTPS");
+                LogWarning(kTag, "cdn_host names http://; the content server is reached over HTTPS");
             }
             value.remove_prefix(scheme.size());
             break;
         }
     }
-    while (!value.empty() && value.back() == '/')
-        value.remove_suffix(1);
+    while (!value.empty() && value.back() == '/') value.remove_suffix(1);
     return std::string(value);
 }
 
 std::filesystem::path ResolveCaFile(std::string_view value) {
     std::filesystem::path path{std::string(value)};
-    if (path.is_relative())
-        path = DefaultDataFolder() / path;
+    if (path.is_relative()) path = DefaultDataFolder() / path;
     return path;
 }
 
 bool IsWellFormedKey(std::string_view key) {
-    if (key.size() != 32)
-        return false;
+    if (key.size() != 32) return false;
     for (char c : key) {
-        if (c < 'a' || c > 'z')
-            return false;
+        if (c < 'a' || c > 'z') return false;
     }
     return true;
 }
@@ -75,8 +70,7 @@ void ParseNetConfig(std::string_view text, NetSettings& settings) {
         std::string_view line = Trim(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++lineNumber;
-        if (line.empty() || line.front() == '#')
-            continue;
+        if (line.empty() || line.front() == '#') continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
             // The line itself is not shown: it may hold the key.
@@ -89,12 +83,10 @@ void ParseNetConfig(std::string_view text, NetSettings& settings) {
 
 bool ReadNetConfigFile(const std::filesystem::path& file, NetSettings& settings) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad())
-        return false;
+    if (in.bad()) return false;
     ParseNetConfig(text.str(), settings);
     return true;
 }
@@ -108,13 +100,12 @@ void ApplyNetEnvironment(NetSettings& settings) {
     };
     for (const auto& [variable, key] : kVariables) {
         const char* value = std::getenv(variable);
-        if (value && *value)
-            Set(settings, key, Trim(value));
+        if (value && *value) Set(settings, key, Trim(value));
     }
 }
 
 std::filesystem::path DevNetConfigFile() {
-    return std::filesystem::path(CADENCE_SOURCE_DIR) / "tools" / "cdn" / "dev.cfg";
+    return std::filesystem::path(BuildSourceDir()) / "tools" / "cdn" / "dev.cfg";
 }
 
 NetSettings LoadNetSettings(const std::filesystem::path& dataFolder) {
@@ -130,14 +121,11 @@ NetSettings LoadNetSettings(const std::filesystem::path& dataFolder) {
 }
 
 std::string ToString(const NetSettings& settings) {
-    return "cdn_host=" + settings.cdnHost +
-           " sign_key=" + (settings.signKey.empty() ? "(none)" : "***") +
+    return "cdn_host=" + settings.cdnHost + " sign_key=" + (settings.signKey.empty() ? "(none)" : "***") +
            " time_url=" + settings.timeUrl +
            " ca_file=" + (settings.caFile.empty() ? "(system)" : settings.caFile.string());
 }
 
-std::string CdnBaseUrl(const NetSettings& settings) {
-    return "https://" + settings.cdnHost;
-}
+std::string CdnBaseUrl(const NetSettings& settings) { return "https://" + settings.cdnHost; }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/store/Paths.h"
 
+#include "platform/core/BuildInfo.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -27,9 +29,9 @@ std::filesystem::path DefaultDataFolder() {
 Folders DefaultFolders() {
     Folders f;
     f.data = DefaultDataFolder();
-    f.content = std::filesystem::path(CADENCE_GEN_DIR) / "content";
-    f.resourceRoots = {std::filesystem::path(CADENCE_SOURCE_DIR) / "assets",
-                       std::filesystem::path(CADENCE_GEN_DIR) / "assets"};
+    f.content = std::filesystem::path(BuildGenDir()) / "content";
+    f.resourceRoots = {std::filesystem::path(BuildSourceDir()) / "assets",
+                       std::filesystem::path(BuildGenDir()) / "assets"};
     return f;
 }
 

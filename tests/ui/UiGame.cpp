@@ -57,5 +57,4 @@ void ResetTestControllers() {
     UIManager::ResetInstance();
 }
 
-
 }  // namespace ui_test

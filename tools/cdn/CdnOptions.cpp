@@ -1,5 +1,7 @@
 #include "tools/cdn/CdnOptions.h"
 
+#include "platform/core/BuildInfo.h"
+
 #include "platform/net/NetSettings.h"
 #include "platform/store/Paths.h"
 
@@ -12,8 +14,7 @@ bool ToInt(const std::string& text, int min, int max, int* out) {
     int v = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || ptr != end || v < min || v > max)
-        return false;
+    if (ec != std::errc{} || ptr != end || v < min || v > max) return false;
     *out = v;
     return true;
 }
@@ -46,7 +47,7 @@ std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, 
                                           std::string* error) {
     CdnOptions o;
     const auto certs = platform::DefaultDataFolder() / "certs";
-    o.root = std::filesystem::path(CADENCE_GEN_DIR) / "cdn";
+    o.root = std::filesystem::path(platform::BuildGenDir()) / "cdn";
     o.config = platform::DevNetConfigFile();
     o.cert = certs / "server.pem";
     o.certKey = certs / "server.key";
@@ -64,19 +65,16 @@ std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, 
         };
         auto number = [&](int min, int max, int* out) {
             std::string text;
-            if (!value(&text))
-                return false;
+            if (!value(&text)) return false;
             if (!ToInt(text, min, max, out)) {
-                *error =
-                    a + ": not a number in " + std::to_string(min) + ".." + std::to_string(max);
+                *error = a + ": not a number in " + std::to_string(min) + ".." + std::to_string(max);
                 return false;
             }
             return true;
         };
         auto path = [&](std::filesystem::path* out) {
             std::string text;
-            if (!value(&text))
-                return false;
+            if (!value(&text)) return false;
             *out = text;
             return true;
         };
@@ -120,8 +118,7 @@ std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, 
             *error = "unknown option " + a;
             ok = false;
         }
-        if (!ok)
-            return std::nullopt;
+        if (!ok) return std::nullopt;
     }
     return o;
 }
