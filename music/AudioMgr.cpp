@@ -43,7 +43,7 @@ void AudioMgr::BtnSoun() {
     }
 }
 
-void AudioMgr::PlayBgMusic(std::shared_ptr<platform::AudioClip> clip) {
+void AudioMgr::PlayBgMusic(const std::shared_ptr<platform::AudioClip>& clip) {
     platform::AudioSource* source = AudioSour();
     if (!source || !clip || clip->Empty()) {
         platform::LogWarning(

@@ -27,7 +27,7 @@ class AudioMgr : public Utils::Singleton<AudioMgr> {
     // One of the three button sounds at random, when sound is switched on.
     void BtnSoun();
     // Stops the music source and plays `clip` on it, looping.
-    void PlayBgMusic(std::shared_ptr<platform::AudioClip> clip);
+    void PlayBgMusic(const std::shared_ptr<platform::AudioClip>& clip);
     void Pause();
     // Stops the menu music if it plays.
     void StopAudition();

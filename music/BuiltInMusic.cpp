@@ -20,7 +20,7 @@ void BuiltInMusic::Play(std::function<bool()> startWhenLoaded) {
     IEnumeratorMgr::StreamingLoadMp3(
         songId_,
         [this, alive,
-         startWhenLoaded = std::move(startWhenLoaded)](std::shared_ptr<platform::AudioClip> clip) {
+         startWhenLoaded = std::move(startWhenLoaded)](const std::shared_ptr<platform::AudioClip>& clip) {
             if (alive.expired()) return;
             kept_ = clip;
             if (!startWhenLoaded || startWhenLoaded()) AudioMgr::Instance()->PlayBgMusic(clip);

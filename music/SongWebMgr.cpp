@@ -53,7 +53,7 @@ void SongWebMgr::LoadFile(int songId, const std::string& url, std::function<void
     web->Url = url;
     web->writeSuccess = [this](SongWeb& written) { WriteSuccess(written); };
     songWebs.push_back(web);
-    DownMp3(std::move(web));
+    DownMp3(web);
 }
 
 void SongWebMgr::WriteSuccess(const SongWeb& web) {
@@ -68,9 +68,9 @@ void SongWebMgr::WriteSuccess(const SongWeb& web) {
     if (done) done(web.SongID);
 }
 
-void SongWebMgr::DownLoadMp3(std::shared_ptr<SongWeb> web) { Instance()->DownMp3(std::move(web)); }
+void SongWebMgr::DownLoadMp3(const std::shared_ptr<SongWeb>& web) { Instance()->DownMp3(web); }
 
-void SongWebMgr::DownMp3(std::shared_ptr<SongWeb> web) {
+void SongWebMgr::DownMp3(const std::shared_ptr<SongWeb>& web) {
     if (!web) return;
     platform::HttpOptions options;
     options.downloadTo = CacheFile(web->SongID);

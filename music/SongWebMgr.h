@@ -24,8 +24,8 @@ class SongWebMgr : public Utils::Singleton<SongWebMgr> {
     // Forgets the song's downloads (the run's scene is ready).
     void RemoveSongWeb(int songID);
 
-    static void DownLoadMp3(std::shared_ptr<SongWeb> web);
-    void DownMp3(std::shared_ptr<SongWeb> web);
+    static void DownLoadMp3(const std::shared_ptr<SongWeb>& web);
+    void DownMp3(const std::shared_ptr<SongWeb>& web);
 
     static std::filesystem::path CacheFile(int songId);
     static bool IsCached(int songId);

@@ -109,7 +109,7 @@ std::string UrlPath::MaskSignature(std::string text, std::string_view url) {
     return text;
 }
 
-void UrlPath::Geturl(int songId, bool isServerTime, UrlCallback cb, IdCallback cbErr, bool) {
+void UrlPath::Geturl(int songId, bool isServerTime, const UrlCallback& cb, const IdCallback& cbErr, bool) {
     if (!cb) return;
     const platform::NetSettings& s = Settings();
     if (s.cdnHost.empty() || s.signKey.empty()) {
@@ -119,7 +119,7 @@ void UrlPath::Geturl(int songId, bool isServerTime, UrlCallback cb, IdCallback c
         return;
     }
     if (isServerTime) {
-        ServerTimeUrl(songId, std::move(cb), std::move(cbErr));
+        ServerTimeUrl(songId, cb, cbErr);
         return;
     }
     const std::string stamp = DeviceStamp(platform::UnixNowSeconds());
@@ -129,7 +129,7 @@ void UrlPath::Geturl(int songId, bool isServerTime, UrlCallback cb, IdCallback c
     CheckURL(songId, url, cb, [this, cb, cbErr](int id) { ServerTimeUrl(id, cb, cbErr); });
 }
 
-void UrlPath::ServerTimeUrl(int songId, UrlCallback cb, IdCallback cbErr) {
+void UrlPath::ServerTimeUrl(int songId, const UrlCallback& cb, const IdCallback& cbErr) {
     GetServerTime(
         [this, songId, cb, cbErr](const std::string& t) {
             const std::optional<std::string> stamp = ServerStamp(t);
@@ -150,7 +150,7 @@ void UrlPath::ServerTimeUrl(int songId, UrlCallback cb, IdCallback cbErr) {
         });
 }
 
-void UrlPath::CheckURL(int _songID, std::string _Url, UrlCallback cb, IdCallback cbErr) {
+void UrlPath::CheckURL(int _songID, const std::string& _Url, const UrlCallback& cb, const IdCallback& cbErr) {
     // Only the answer's code matters, so the probe asks for the headers alone.
     platform::HttpOptions options;
     options.headOnly = true;
@@ -177,7 +177,7 @@ void UrlPath::CheckURL(int _songID, std::string _Url, UrlCallback cb, IdCallback
     }
 }
 
-void UrlPath::GetServerTime(const std::string& url, RequestCallback actionResult) {
+void UrlPath::GetServerTime(const std::string& url, const RequestCallback& actionResult) {
     std::shared_ptr<platform::HttpRequest> request = Client().Get(url);
     auto helper = std::make_shared<TimeoutAsyncOperationHelper>(request, timeOutMs);
     request.reset();
@@ -201,14 +201,14 @@ void UrlPath::GetServerTime(const std::string& url, RequestCallback actionResult
     }
 }
 
-void UrlPath::GetServerTime(TimeCallback cb, std::function<void()> cbError) {
+void UrlPath::GetServerTime(const TimeCallback& cb, const std::function<void()>& cbError) {
     const std::string url = Settings().timeUrl;
     if (url.empty()) {
         platform::LogError(kTag, "no time-service URL set");
         if (cbError) cbError();
         return;
     }
-    GetServerTime(url, [cb, cbError](std::shared_ptr<platform::HttpRequest> request) {
+    GetServerTime(url, [cb, cbError](const std::shared_ptr<platform::HttpRequest>& request) {
         if (!request || request->State() != platform::HttpState::Done || request->ResponseCode() != 200) {
             if (request) {
                 platform::Logf(platform::LogLevel::Warning, kTag, "server time failed: {}",

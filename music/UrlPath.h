@@ -40,18 +40,18 @@ class UrlPath : public Utils::Singleton<UrlPath> {
 
     // Hands the signed URL of the song to cb(songId, url), or calls cbErr(songId). Nothing
     // happens without cb. `Audition` (previews) changes nothing: previews are not fetched.
-    void Geturl(int songId, bool isServerTime, UrlCallback cb, IdCallback cbErr, bool Audition);
+    void Geturl(int songId, bool isServerTime, const UrlCallback& cb, const IdCallback& cbErr, bool Audition);
     // cb(data.t) on a 200 reply that parses; cbError() otherwise, once.
-    void GetServerTime(TimeCallback cb, std::function<void()> cbError);
+    void GetServerTime(const TimeCallback& cb, const std::function<void()>& cbError);
 
     static std::string Md5Sum(std::string_view strToEncrypt);
     // Null when the text is not a JSON object whose data.t is a text.
     static std::optional<GetTimeData> GetTimeDataByString(std::string_view data);
 
     // Probes the URL: cb on a 200 answer, cbErr on anything else.
-    void CheckURL(int _songID, std::string _Url, UrlCallback cb, IdCallback cbErr);
+    void CheckURL(int _songID, const std::string& _Url, const UrlCallback& cb, const IdCallback& cbErr);
     // GETs the URL for at most timeOutMs; actionResult(request) once, null on a time-out.
-    void GetServerTime(const std::string& url, RequestCallback actionResult);
+    void GetServerTime(const std::string& url, const RequestCallback& actionResult);
 
     // "yyyyMMddHHmm" of the device's local date-time.
     static std::string DeviceStamp(int64_t unixSeconds);
@@ -70,7 +70,7 @@ class UrlPath : public Utils::Singleton<UrlPath> {
     int timeOutMs = TimeoutMs;
 
   private:
-    void ServerTimeUrl(int songId, UrlCallback cb, IdCallback cbErr);
+    void ServerTimeUrl(int songId, const UrlCallback& cb, const IdCallback& cbErr);
 
     std::optional<platform::NetSettings> settings_;
 };

@@ -10,5 +10,6 @@ class LogEventDataCtrl : public DataCtrl<LogEventDataCtrl, LogEventData> {
   public:
     static constexpr std::string_view FileName = "/json/LogEvent.json";
 
-    LogEventData& Data() { return data(); }
+    // A plain accessor over the loaded record, not an override of data().
+    LogEventData& Data() { return data(); }  // NOLINT(bugprone-virtual-near-miss)
 };

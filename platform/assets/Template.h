@@ -35,8 +35,9 @@ using ComponentLoader =
 void RegisterComponentLoader(std::string kind, ComponentLoader loader);
 bool HasComponentLoader(std::string_view kind);
 
-// A component of a kind with no loader, kept as authored.
-class ComponentData : public Component {
+// A component of a kind with no loader, kept as authored. (The implicit constructor is
+// noexcept through json's null constructor, which never allocates.)
+class ComponentData : public Component {  // NOLINT(bugprone-exception-escape)
   public:
     std::string kind;
     nlohmann::json data;

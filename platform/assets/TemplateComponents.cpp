@@ -90,7 +90,11 @@ bool LoadMesh(Node& node, const json& j, TemplateContext& ctx, std::string& erro
     s.segments = j.value("segments", s.segments);
     s.rings = j.value("rings", s.rings);
     if (auto it = j.find("outline"); it != j.end()) {
-        for (const auto& p : *it) s.outline.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+        for (const auto& p : *it) {
+            const float x = p.at(0).get<float>();
+            const float y = p.at(1).get<float>();
+            s.outline.emplace_back(x, y);
+        }
         if (s.outline.size() < 3) {
             node.RemoveComponent(r);
             error = "an outline needs at least 3 points";

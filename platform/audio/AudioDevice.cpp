@@ -146,8 +146,8 @@ void PumpHeadlessAudio(double gameTimeSeconds) {
     int64_t want = target - o.lastTarget;
     o.lastTarget = target;
     constexpr int kBlock = 4096;
-    if (o.scratch.size() < static_cast<size_t>(kBlock * kOutputChannels))
-        o.scratch.resize(kBlock * kOutputChannels);
+    constexpr size_t kBlockSamples = static_cast<size_t>(kBlock) * kOutputChannels;
+    if (o.scratch.size() < kBlockSamples) o.scratch.resize(kBlockSamples);
     Mixer& mixer = AudioMixer();
     while (want > 0) {
         int n = static_cast<int>(std::min<int64_t>(want, kBlock));

@@ -9,7 +9,8 @@ namespace platform {
 
 AudioSource::AudioSource() : voice_(AudioMixer().CreateVoice()) {}
 
-AudioSource::~AudioSource() { OnDestroy(); }
+// Qualified: no derived part is left to dispatch to during destruction.
+AudioSource::~AudioSource() { AudioSource::OnDestroy(); }
 
 void AudioSource::OnDestroy() {
     if (voice_ != 0) AudioMixer().ReleaseVoice(voice_);
@@ -63,7 +64,7 @@ double AudioSource::Time() const {
     return frame / clip_->sampleRate;
 }
 
-OneShotSource::~OneShotSource() { OnDestroy(); }
+OneShotSource::~OneShotSource() { OneShotSource::OnDestroy(); }
 
 void OneShotSource::OnDestroy() { StopAll(); }
 

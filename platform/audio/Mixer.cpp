@@ -237,8 +237,9 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
         if (step == 1.0) {
             const int16_t* s = samples + static_cast<int64_t>(v.pos) * ch;
             for (int i = 0; i < n; ++i, s += ch) {
-                o[2 * i] += s[0] * gl;
-                o[2 * i + 1] += s[rightChannel] * gr;
+                const size_t k = 2 * static_cast<size_t>(i);
+                o[k] += s[0] * gl;
+                o[k + 1] += s[rightChannel] * gr;
             }
             v.pos += n;
         } else {
@@ -249,8 +250,9 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
                 float f = static_cast<float>(p - static_cast<double>(i0));
                 const int16_t* a = samples + i0 * ch;
                 const int16_t* b = samples + i1 * ch;
-                o[2 * i] += (a[0] + (b[0] - a[0]) * f) * gl;
-                o[2 * i + 1] += (a[rightChannel] + (b[rightChannel] - a[rightChannel]) * f) * gr;
+                const size_t k = 2 * static_cast<size_t>(i);
+                o[k] += (a[0] + (b[0] - a[0]) * f) * gl;
+                o[k + 1] += (a[rightChannel] + (b[rightChannel] - a[rightChannel]) * f) * gr;
             }
             v.pos += n * step;
         }

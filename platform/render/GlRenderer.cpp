@@ -211,6 +211,11 @@ bool ExtractVisible(const glm::mat4& vp, glm::vec3 c, float r) {
     return true;
 }
 
+// GL takes offsets into the bound buffer as pointers.
+const void* BufferOffset(size_t offset) {
+    return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr)
+}
+
 float MeanScale(const glm::mat4& m) {
     return (glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) + glm::length(glm::vec3(m[2]))) /
            3.0f;
@@ -242,16 +247,16 @@ class GlRenderer final : public Renderer {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+                              BufferOffset(offsetof(UiVertex, pos)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+                              BufferOffset(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
+                              BufferOffset(offsetof(UiVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+                              BufferOffset(offsetof(UiVertex, mode)));
         glBindVertexArray(0);
 
         uint8_t white[4] = {255, 255, 255, 255};
@@ -481,13 +486,13 @@ class GlRenderer final : public Renderer {
                      data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+                              BufferOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+                              BufferOffset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+                              BufferOffset(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(3 + i);
@@ -583,12 +588,11 @@ class GlRenderer final : public Renderer {
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             size_t base = i * sizeof(Instance);
             for (int k = 0; k < 4; ++k) {
-                glVertexAttribPointer(
-                    3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                    reinterpret_cast<void*>(base + sizeof(glm::vec4) * static_cast<size_t>(k)));
+                glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      BufferOffset(base + sizeof(glm::vec4) * static_cast<size_t>(k)));
             }
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(base + offsetof(Instance, color)));
+                                  BufferOffset(base + offsetof(Instance, color)));
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
@@ -1099,7 +1103,7 @@ class GlRenderer final : public Renderer {
     void AddText(const Text& text, const glm::mat4& m, const UiRect& rect, UiState& st) {
         if (text.text.empty() || text.color.a <= 0.0f) return;
         ++stats_.graphics;
-        float scale = st.pixelScale * std::abs(glm::length(glm::vec3(m[1])) > 0 ? 1.0f : 1.0f);
+        float scale = st.pixelScale;
         const TextLayout& layout = text.Layout(rect.Size(), scale);
         if (GlyphAtlas().revision != glyphRevision_) {
             Flush(st);

@@ -131,7 +131,7 @@ class TextEngine {
                     return empty;
                 }
                 for (int row = 0; row < slot.h; ++row) {
-                    const uint8_t* src = bm.buffer + row * bm.pitch;
+                    const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
                     uint8_t* dst = &atlas[static_cast<size_t>(slot.y + row) * kAtlasSize + slot.x];
                     if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
                         std::copy(src, src + slot.w, dst);
@@ -413,7 +413,8 @@ class Paragraph {
             FriBidiParType dir = FRIBIDI_PAR_ON;
             if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
                                                     static_cast<FriBidiStrIndex>(n), &dir, lv.data())) {
-                for (size_t i = 0; i < n; ++i) levels_[i] = lv[i];
+                // Levels run 0..126, never negative.
+                for (size_t i = 0; i < n; ++i) levels_[i] = static_cast<unsigned char>(lv[i]);
             }
         }
         // Faces and scripts per character; marks and neutral characters stay with what

@@ -33,6 +33,7 @@ class NodeRef {
     // Copies keep the path only; a direct node stays shared.
     NodeRef(const NodeRef& other) : path_(other.path_), hasPath_(other.hasPath_), direct_(other.direct_) {}
     NodeRef& operator=(const NodeRef& other) {
+        if (this == &other) return *this;
         path_ = other.path_;
         hasPath_ = other.hasPath_;
         direct_ = other.direct_;

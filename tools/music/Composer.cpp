@@ -392,7 +392,7 @@ std::vector<std::string> Form(const SongStyle& s) {
         form.insert(form.end(), cycle.begin(), cycle.end());
         bars += add;
     }
-    form.push_back("outro");
+    form.emplace_back("outro");
     return form;
 }
 
@@ -447,7 +447,7 @@ std::string ComposeSong(const SongStyle& s) {
         if (s.loop) {
             for (auto& n : lead) n.length = std::max(n.length, 2);
         }
-        Steps leadSteps(sec.bars * kStepsPerBar, ".");
+        Steps leadSteps(static_cast<size_t>(sec.bars) * kStepsPerBar, ".");
         for (const auto& n : lead) {
             if (n.step >= static_cast<int>(leadSteps.size())) continue;
             leadSteps[n.step] = NoteName(n.key);
@@ -458,7 +458,7 @@ std::string ComposeSong(const SongStyle& s) {
         if (s.loop) continue;
 
         // The chart: blocks on lead notes, or on the bass where the lead rests.
-        std::string chart(sec.bars * kStepsPerBar, '.');
+        std::string chart(static_cast<size_t>(sec.bars) * kStepsPerBar, '.');
         const int gapSteps = s.blockGap / kSixteenth;
         int lastEnd = -1000;
         auto place = [&](int step, int lengthSteps, char effect) {
@@ -498,7 +498,7 @@ std::string ComposeSong(const SongStyle& s) {
             if (last != std::string::npos && chart[last] != 'E') chart[last] = 'F';
         }
         for (int bar = 0; bar < sec.bars; ++bar) {
-            o << "  chart 8 " << chart.substr(bar * kStepsPerBar, kStepsPerBar) << '\n';
+            o << "  chart 8 " << chart.substr(static_cast<size_t>(bar) * kStepsPerBar, kStepsPerBar) << '\n';
         }
     }
     o << "\nform";
@@ -531,10 +531,10 @@ std::string ComposeSound(const SoundStyle& s) {
     o << "section all " << bars << "\n";
     for (size_t i = 0; i < s.notes.size(); ++i) {
         const auto& n = s.notes[i];
-        Steps st(bars * kBar, ".");
+        Steps st(static_cast<size_t>(bars) * kBar, ".");
         if (n.channel == 9) {
             o << "  n" << i << ':' << DrumName(n.key) << " 1 ";
-            std::string line(bars * kBar, '.');
+            std::string line(static_cast<size_t>(bars) * kBar, '.');
             line[n.at] = 'x';
             o << line << '\n';
             continue;
@@ -542,7 +542,7 @@ std::string ComposeSound(const SoundStyle& s) {
         st[n.at] = NoteName(n.key);
         for (int k = 1; k < n.length; ++k) st[n.at + k] = "-";
         // Padded with rests to the section's length, so that the note does not repeat.
-        st.resize(bars * kBar);
+        st.resize(static_cast<size_t>(bars) * kBar);
         WriteSteps(o, "n" + std::to_string(i), 1, st, 64);
     }
     o << "form all\n";

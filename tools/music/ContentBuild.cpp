@@ -110,7 +110,8 @@ bool RenderScoreText(const std::string& text, const std::string& soundFont, Outp
     }
     std::vector<int16_t> pcm;
     if (!RenderOutput(score, timeline, soundFont, pcm, error)) return false;
-    const double seconds = static_cast<double>(pcm.size() / 2) / kSampleRate;
+    const size_t frames = pcm.size() / 2;  // interleaved stereo
+    const double seconds = static_cast<double>(frames) / kSampleRate;
     if (score.output == OutputKind::Sound) {
         files[score.audioPath] = WavBytes(pcm);
     } else {
@@ -122,10 +123,10 @@ bool RenderScoreText(const std::string& text, const std::string& soundFont, Outp
         std::string json = ChartJson(score, timeline);
         files[score.chartPath].assign(json.begin(), json.end());
     }
+    const int minutes = static_cast<int>(seconds) / 60;
     char line[256];
     std::snprintf(line, sizeof line, "%-6d %-18s bpm %9.4f  %d:%06.3f  %zu blocks", score.id,
-                  score.title.c_str(), score.bpm, static_cast<int>(seconds) / 60,
-                  seconds - 60 * (static_cast<int>(seconds) / 60), timeline.blocks.size());
+                  score.title.c_str(), score.bpm, minutes, seconds - 60 * minutes, timeline.blocks.size());
     summary = line;
     return true;
 }
@@ -228,6 +229,7 @@ bool BuildContent(const ContentOptions& options, std::string& error) {
         }
     };
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(jobs));
     for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
     if (!failure.empty()) {

@@ -214,7 +214,7 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
                     for (char c : t) {
                         if (std::string(".-xBCDEF").find(c) == std::string::npos)
                             return fail(std::string("bad chart step '") + c + "'");
-                        section->chart.push_back(std::string(1, c));
+                        section->chart.emplace_back(1, c);
                     }
                 }
                 continue;
@@ -231,7 +231,7 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
                     for (char c : t) {
                         if (std::string(".xXo").find(c) == std::string::npos)
                             return fail(std::string("bad drum step '") + c + "'");
-                        l.tokens.push_back(std::string(1, c));
+                        l.tokens.emplace_back(1, c);
                     }
                 }
             } else {

@@ -141,6 +141,7 @@ std::vector<SoundStyle> SoundStyles() {
                         {{0, 4, 0, 72, 110}, {4, 4, 0, 76, 110}, {8, 4, 0, 79, 110}, {12, 16, 0, 84, 118}},
                         0.8));
     std::vector<SoundNote> slide;
+    slide.reserve(8);
     for (int i = 0; i < 8; ++i) slide.push_back({i * 2, 3, 0, 67 + i * 2, 80 + i * 4});
     all.push_back(Sound("oreslider", {{0, 46}}, slide, 0.6));
     all.push_back(Sound("oretap", {{9, 0}}, {{0, 4, 9, 75, 120}, {0, 4, 9, 76, 90}}, 0.25));
