@@ -4,6 +4,7 @@
 
 #include "platform/assets/Atlas.h"
 #include "platform/assets/Template.h"
+#include "platform/assets/TemplateFields.h"
 #include "platform/core/Log.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,48 +19,6 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
-
-bool Vec(const json& j, const char* key, int n, float* out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (it->is_number() && n == 3) {
-        out[0] = out[1] = out[2] = it->get<float>();
-        return true;
-    }
-    if (!it->is_array() || static_cast<int>(it->size()) != n) {
-        error = std::string("\"") + key + "\" needs " + std::to_string(n) + " numbers";
-        return false;
-    }
-    for (int i = 0; i < n; ++i) out[i] = (*it)[static_cast<size_t>(i)].get<float>();
-    return true;
-}
-
-bool Color(const json& j, const char* key, glm::vec4& out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!ParseColor(*it, out)) {
-        error = std::string("\"") + key + "\" is \"#rrggbb[aa]\" or [r, g, b, a]";
-        return false;
-    }
-    return true;
-}
-
-template <typename E>
-bool Choice(const json& j, const char* key, std::initializer_list<std::pair<const char*, E>> options, E& out,
-            std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (it->is_string()) {
-        for (const auto& [name, value] : options) {
-            if (it->get<std::string>() == name) {
-                out = value;
-                return true;
-            }
-        }
-    }
-    error = std::string("unknown ") + key + " " + it->dump();
-    return false;
-}
 
 void ReadGraphic(Graphic& g, const json& j) {
     g.raycastTarget = j.value("raycastTarget", g.raycastTarget);
@@ -79,7 +38,7 @@ bool LoadMesh(Node& node, const json& j, TemplateContext& ctx, std::string& erro
     PrimitiveSpec& s = r->mesh;
     s.kind = kind;
     float v[3] = {s.size.x, s.size.y, s.size.z};
-    if (!Vec(j, "size", 3, v, error)) {
+    if (!ReadFloats(j, "size", 3, v, error)) {
         node.RemoveComponent(r);
         return false;
     }
@@ -126,7 +85,7 @@ bool LoadMesh(Node& node, const json& j, TemplateContext& ctx, std::string& erro
     }
     if (j.contains("color")) {
         glm::vec4 c(1.0f);
-        if (!Color(j, "color", c, error)) {
+        if (!ReadColor(j, "color", c, error)) {
             node.RemoveComponent(r);
             return false;
         }
@@ -139,17 +98,17 @@ bool LoadMesh(Node& node, const json& j, TemplateContext& ctx, std::string& erro
 
 bool LoadImage(Node& node, const json& j, TemplateContext& ctx, std::string& error) {
     Image img;
-    if (!Color(j, "color", img.color, error)) return false;
-    if (!Choice<Image::Type>(j, "imageType",
-                             {{"simple", Image::Type::Simple},
-                              {"sliced", Image::Type::Sliced},
-                              {"filled", Image::Type::Filled}},
-                             img.type, error) ||
-        !Choice<Image::FillMethod>(j, "fillMethod",
-                                   {{"horizontal", Image::FillMethod::Horizontal},
-                                    {"vertical", Image::FillMethod::Vertical},
-                                    {"radial", Image::FillMethod::Radial360}},
-                                   img.fillMethod, error)) {
+    if (!ReadColor(j, "color", img.color, error)) return false;
+    if (!ReadChoice<Image::Type>(j, "imageType",
+                                 {{"simple", Image::Type::Simple},
+                                  {"sliced", Image::Type::Sliced},
+                                  {"filled", Image::Type::Filled}},
+                                 img.type, error) ||
+        !ReadChoice<Image::FillMethod>(j, "fillMethod",
+                                       {{"horizontal", Image::FillMethod::Horizontal},
+                                        {"vertical", Image::FillMethod::Vertical},
+                                        {"radial", Image::FillMethod::Radial360}},
+                                       img.fillMethod, error)) {
         return false;
     }
     img.fillAmount = j.value("fillAmount", img.fillAmount);
@@ -173,18 +132,18 @@ bool LoadText(Node& node, const json& j, TemplateContext&, std::string& error) {
     Text t;
     t.text = j.value("text", std::string());
     t.fontSize = j.value("fontSize", t.fontSize);
-    if (!Color(j, "color", t.color, error)) return false;
-    if (!Choice<TextAnchor>(j, "alignment",
-                            {{"UpperLeft", TextAnchor::UpperLeft},
-                             {"UpperCenter", TextAnchor::UpperCenter},
-                             {"UpperRight", TextAnchor::UpperRight},
-                             {"MiddleLeft", TextAnchor::MiddleLeft},
-                             {"MiddleCenter", TextAnchor::MiddleCenter},
-                             {"MiddleRight", TextAnchor::MiddleRight},
-                             {"LowerLeft", TextAnchor::LowerLeft},
-                             {"LowerCenter", TextAnchor::LowerCenter},
-                             {"LowerRight", TextAnchor::LowerRight}},
-                            t.alignment, error)) {
+    if (!ReadColor(j, "color", t.color, error)) return false;
+    if (!ReadChoice<TextAnchor>(j, "alignment",
+                                {{"UpperLeft", TextAnchor::UpperLeft},
+                                 {"UpperCenter", TextAnchor::UpperCenter},
+                                 {"UpperRight", TextAnchor::UpperRight},
+                                 {"MiddleLeft", TextAnchor::MiddleLeft},
+                                 {"MiddleCenter", TextAnchor::MiddleCenter},
+                                 {"MiddleRight", TextAnchor::MiddleRight},
+                                 {"LowerLeft", TextAnchor::LowerLeft},
+                                 {"LowerCenter", TextAnchor::LowerCenter},
+                                 {"LowerRight", TextAnchor::LowerRight}},
+                                t.alignment, error)) {
         return false;
     }
     t.wrap = j.value("wrap", t.wrap);
@@ -205,7 +164,7 @@ bool LoadCanvas(Node& node, const json& j, TemplateContext&, std::string& error)
     c.sortingOrder = j.value("sortingOrder", 0);
     c.matchWidthOrHeight = j.value("match", c.matchWidthOrHeight);
     float v[2] = {c.referenceResolution.x, c.referenceResolution.y};
-    if (!Vec(j, "referenceResolution", 2, v, error)) return false;
+    if (!ReadFloats(j, "referenceResolution", 2, v, error)) return false;
     c.referenceResolution = {v[0], v[1]};
     if (!node.GetComponent<RectTransform>()) node.AddComponent<RectTransform>()->StretchToParent();
     node.AddComponent<Canvas>(c);
@@ -219,16 +178,16 @@ bool LoadMask(Node& node, const json& j, TemplateContext&, std::string&) {
 
 bool LoadCamera(Node& node, const json& j, TemplateContext&, std::string& error) {
     Camera cam;
-    if (!Choice<Camera::Projection>(j, "projection",
-                                    {{"perspective", Camera::Projection::Perspective},
-                                     {"orthographic", Camera::Projection::Orthographic}},
-                                    cam.projection, error) ||
-        !Choice<Camera::Clear>(j, "clear",
-                               {{"color", Camera::Clear::Color},
-                                {"depth", Camera::Clear::Depth},
-                                {"nothing", Camera::Clear::Nothing}},
-                               cam.clear, error) ||
-        !Color(j, "background", cam.background, error)) {
+    if (!ReadChoice<Camera::Projection>(j, "projection",
+                                        {{"perspective", Camera::Projection::Perspective},
+                                         {"orthographic", Camera::Projection::Orthographic}},
+                                        cam.projection, error) ||
+        !ReadChoice<Camera::Clear>(j, "clear",
+                                   {{"color", Camera::Clear::Color},
+                                    {"depth", Camera::Clear::Depth},
+                                    {"nothing", Camera::Clear::Nothing}},
+                                   cam.clear, error) ||
+        !ReadColor(j, "background", cam.background, error)) {
         return false;
     }
     cam.fieldOfView = j.value("fov", cam.fieldOfView);

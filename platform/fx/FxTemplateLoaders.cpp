@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/assets/Template.h"
+#include "platform/assets/TemplateFields.h"
 #include "platform/fx/Animation.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/FxRuntime.h"
@@ -50,14 +51,9 @@ std::string Word(const json& j, const char* key, std::string fallback) {
 template <typename E>
 E Choice(const json& j, const char* key, std::initializer_list<std::pair<const char*, E>> options,
          E fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (it->is_string()) {
-        for (const auto& [name, value] : options) {
-            if (it->get<std::string>() == name) return value;
-        }
-    }
-    Fail(std::string("unknown ") + key + " " + it->dump());
+    std::string why;
+    if (!ReadChoice(j, key, options, fallback, why)) Fail(why);
+    return fallback;
 }
 
 // A number, or [min, max].
@@ -71,9 +67,10 @@ Range ReadRange(const json& j, const char* key, Range fallback) {
     Fail(std::string("\"") + key + "\" is a number or [min, max]");
 }
 
-glm::vec4 ReadColorValue(const json& j, const std::string& what) {
+glm::vec4 ColorValue(const json& j, const std::string& what) {
     glm::vec4 c(1.0f);
-    if (!ParseColor(j, c)) Fail(what + " is \"#rrggbb[aa]\" or [r, g, b, a]");
+    std::string why;
+    if (!ReadColorValue(j, what, c, why)) Fail(why);
     return c;
 }
 
@@ -107,13 +104,13 @@ Gradient ReadGradient(const json& j, const char* key) {
     Gradient g;
     auto it = j.find(key);
     if (it == j.end()) return g;
-    if (it->is_string()) return Gradient::Constant(ReadColorValue(*it, key));
+    if (it->is_string()) return Gradient::Constant(ColorValue(*it, key));
     if (!it->is_array()) Fail(std::string("\"") + key + "\" is a colour or [[t, colour], …]");
-    if (!it->empty() && (*it)[0].is_number()) return Gradient::Constant(ReadColorValue(*it, key));
+    if (!it->empty() && (*it)[0].is_number()) return Gradient::Constant(ColorValue(*it, key));
     for (const auto& k : *it) {
         if (!k.is_array() || k.size() != 2 || !k[0].is_number())
             Fail(std::string("\"") + key + "\" is [[t, colour], …]");
-        g.keys.push_back({k[0].get<float>(), ReadColorValue(k[1], key)});
+        g.keys.push_back({k[0].get<float>(), ColorValue(k[1], key)});
     }
     std::stable_sort(g.keys.begin(), g.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
     return g;
@@ -155,10 +152,10 @@ void ReadParticles(ParticleSystem& p, const json& j, Node& node, TemplateContext
     p.angularVelocity = ReadRange(j, "angularVelocity", p.angularVelocity);
     if (auto it = j.find("startColor"); it != j.end()) {
         if (it->is_object()) {
-            p.startColor = ColorRange(ReadColorValue(it->at("min"), "startColor.min"),
-                                      ReadColorValue(it->at("max"), "startColor.max"));
+            p.startColor = ColorRange(ColorValue(it->at("min"), "startColor.min"),
+                                      ColorValue(it->at("max"), "startColor.max"));
         } else {
-            p.startColor = ColorRange(ReadColorValue(*it, "startColor"));
+            p.startColor = ColorRange(ColorValue(*it, "startColor"));
         }
     }
     p.gravityModifier = Number(j, "gravity", p.gravityModifier);
@@ -250,7 +247,7 @@ std::shared_ptr<AnimationClip> ReadClip(const std::string& name, const json& j) 
                         key.value.x = v.get<bool>() ? 1.0f : 0.0f;
                         break;
                     case ClipProperty::Color:
-                        key.value = ReadColorValue(v, "a colour key");
+                        key.value = ColorValue(v, "a colour key");
                         break;
                     default:
                         key.value = glm::vec4(ReadVec3(v, "a key value"), 0.0f);

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Template.h"
-#include "platform/render/MaterialFile.h"
+#include "platform/assets/TemplateFields.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Carousel.h"
@@ -18,16 +18,6 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
-
-bool ReadColor(const json& j, const char* key, glm::vec4& out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!ParseColor(*it, out)) {
-        error = std::string("\"") + key + "\" is \"#rrggbb[aa]\" or [r, g, b, a]";
-        return false;
-    }
-    return true;
-}
 
 bool ReadRef(const json& j, const char* key, NodeRef& out, std::string& error) {
     auto it = j.find(key);
@@ -45,16 +35,12 @@ bool ReadRef(const json& j, const char* key, NodeRef& out, std::string& error) {
 }
 
 bool ReadSelectable(Selectable& s, const json& j, std::string& error) {
-    if (auto it = j.find("transition"); it != j.end()) {
-        std::string t = it->is_string() ? it->get<std::string>() : "";
-        if (t == "none") {
-            s.transition = Selectable::Transition::None;
-        } else if (t == "colorTint") {
-            s.transition = Selectable::Transition::ColorTint;
-        } else {
-            error = "\"transition\" is \"none\" or \"colorTint\"";
-            return false;
-        }
+    if (!ReadChoice<Selectable::Transition>(
+            j, "transition",
+            {{"none", Selectable::Transition::None}, {"colorTint", Selectable::Transition::ColorTint}},
+            s.transition, error)) {
+        error = "\"transition\" is \"none\" or \"colorTint\"";
+        return false;
     }
     if (!ReadColor(j, "pressedColor", s.pressedColor, error) ||
         !ReadColor(j, "disabledColor", s.disabledColor, error) ||
@@ -97,20 +83,13 @@ bool LoadSlider(Node& node, const json& j, TemplateContext&, std::string& error)
         !ReadRef(j, "handleRect", s.handleRect, error)) {
         return false;
     }
-    if (auto it = j.find("direction"); it != j.end()) {
-        std::string d = it->is_string() ? it->get<std::string>() : "";
-        if (d == "leftToRight") {
-            s.direction = Slider::Direction::LeftToRight;
-        } else if (d == "rightToLeft") {
-            s.direction = Slider::Direction::RightToLeft;
-        } else if (d == "bottomToTop") {
-            s.direction = Slider::Direction::BottomToTop;
-        } else if (d == "topToBottom") {
-            s.direction = Slider::Direction::TopToBottom;
-        } else {
-            error = "unknown direction " + it->dump();
-            return false;
-        }
+    if (!ReadChoice<Slider::Direction>(j, "direction",
+                                       {{"leftToRight", Slider::Direction::LeftToRight},
+                                        {"rightToLeft", Slider::Direction::RightToLeft},
+                                        {"bottomToTop", Slider::Direction::BottomToTop},
+                                        {"topToBottom", Slider::Direction::TopToBottom}},
+                                       s.direction, error)) {
+        return false;
     }
     float min = j.value("min", 0.0f), max = j.value("max", 1.0f);
     if (!(min <= max)) {
@@ -129,18 +108,13 @@ bool ReadScroll(ScrollRect& s, const json& j, std::string& error) {
     if (!ReadRef(j, "content", s.content, error) || !ReadRef(j, "viewport", s.viewport, error)) return false;
     s.horizontal = j.value("horizontal", s.horizontal);
     s.vertical = j.value("vertical", s.vertical);
-    if (auto it = j.find("movementType"); it != j.end()) {
-        std::string m = it->is_string() ? it->get<std::string>() : "";
-        if (m == "unrestricted") {
-            s.movementType = ScrollRect::MovementType::Unrestricted;
-        } else if (m == "elastic") {
-            s.movementType = ScrollRect::MovementType::Elastic;
-        } else if (m == "clamped") {
-            s.movementType = ScrollRect::MovementType::Clamped;
-        } else {
-            error = "\"movementType\" is \"unrestricted\", \"elastic\" or \"clamped\"";
-            return false;
-        }
+    if (!ReadChoice<ScrollRect::MovementType>(j, "movementType",
+                                              {{"unrestricted", ScrollRect::MovementType::Unrestricted},
+                                               {"elastic", ScrollRect::MovementType::Elastic},
+                                               {"clamped", ScrollRect::MovementType::Clamped}},
+                                              s.movementType, error)) {
+        error = "\"movementType\" is \"unrestricted\", \"elastic\" or \"clamped\"";
+        return false;
     }
     s.elasticity = j.value("elasticity", s.elasticity);
     s.inertia = j.value("inertia", s.inertia);

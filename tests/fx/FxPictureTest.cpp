@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "platform/backend/Backend.h"
 #include "platform/device/Device.h"
 #include "platform/fx/LineRenderer.h"
 #include "platform/fx/ParticleSystem.h"
@@ -14,44 +11,19 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RectTransform.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
 using namespace platform;
 using namespace platform::fx;
-
-struct Region {
-    int x0, y0, x1, y1;  // pixels, top-left origin, exclusive ends
-};
-
-template <typename F>
-int CountPixels(const ImagePixels& img, Region r, F&& test) {
-    int n = 0;
-    for (int y = std::max(0, r.y0); y < std::min(img.height, r.y1); ++y) {
-        for (int x = std::max(0, r.x0); x < std::min(img.width, r.x1); ++x) {
-            const uint8_t* p = img.At(x, y);
-            if (test(p[0], p[1], p[2])) ++n;
-        }
-    }
-    return n;
-}
+using namespace testing_support;
 
 class FxPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        // One hidden window for the whole process (closing it would unload the GL driver).
-        static Backend* window = [] {
-            auto b = CreateSdlBackend();
-            BackendConfig config;
-            config.width = 360;
-            config.height = 780;
-            config.visible = false;
-            std::string why;
-            return b->Init(config, &why) ? b.release() : nullptr;
-        }();
-        if (!window) GTEST_SKIP() << "no GL window";
+        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!HiddenGlWindow()) GTEST_SKIP() << "no GL window";
         SetScreen({360, 780});
         std::string error;
         renderer = Renderer::Create(&error);

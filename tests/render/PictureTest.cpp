@@ -7,7 +7,6 @@
 
 #include "platform/assets/Atlas.h"
 #include "platform/assets/ImageFile.h"
-#include "platform/backend/Backend.h"
 #include "platform/device/Device.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -19,39 +18,15 @@
 #include "platform/uikit/Mask.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using namespace platform;
-
-struct Region {
-    int x0, y0, x1, y1;  // pixels, top-left origin, exclusive ends
-};
-
-template <typename F>
-int CountPixels(const ImagePixels& img, Region r, F&& test) {
-    int n = 0;
-    for (int y = std::max(0, r.y0); y < std::min(img.height, r.y1); ++y) {
-        for (int x = std::max(0, r.x0); x < std::min(img.width, r.x1); ++x) {
-            const uint8_t* p = img.At(x, y);
-            if (test(p[0], p[1], p[2])) ++n;
-        }
-    }
-    return n;
-}
+using namespace testing_support;
 
 bool White(int r, int g, int b) { return r > 215 && g > 215 && b > 215; }
-
-// Runs a program of the build; its exit code. The GL driver and the session bus leak at exit
-// under the leak checker, so the child runs without it; the same drawing code is
-// leak-checked in this process by the GlScene tests below.
-int RunCommand(const std::string& command) {
-    std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-    return std::system((env + command).c_str());
-}
-
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
 TEST(Picture, PreviewShowsEveryPrimitiveAndPlayInEveryLanguage) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -60,7 +35,7 @@ TEST(Picture, PreviewShowsEveryPrimitiveAndPlayInEveryLanguage) {
     std::string cmd = std::string(CADENCE_BINARY_DIR) +
                       "/tools/preview/cadence-preview Prefabs/Test/Showcase --assets " + CADENCE_TEST_DATA +
                       "/render --size 720x1560 --out " + out.string();
-    ASSERT_EQ(RunCommand(cmd), 0) << cmd;
+    ASSERT_EQ(RunWithoutLeakCheck(cmd), 0) << cmd;
     auto img = ReadPng(out);
     ASSERT_TRUE(img);
     ASSERT_EQ(img->width, 720);
@@ -139,7 +114,7 @@ TEST(Picture, BootedGameShowsTheFrameRateInRedAtTheTopRight) {
     std::filesystem::path out = dir.Path() / "boot.png";
     std::string cmd = std::string(CADENCE_BINARY_DIR) + "/cadence --frames 20 --screenshot " + out.string() +
                       " --data-dir " + (dir.Path() / "data").string() + " > /dev/null 2>&1";
-    ASSERT_EQ(RunCommand(cmd), 0) << cmd;
+    ASSERT_EQ(RunWithoutLeakCheck(cmd), 0) << cmd;
     auto img = ReadPng(out);
     ASSERT_TRUE(img);
     auto red = [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; };
@@ -153,18 +128,7 @@ class GlScene : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        // One window for the whole process, kept to the end: closing it unloads the GL
-        // driver, whose allocations the leak checker would then no longer recognise.
-        static Backend* window = [] {
-            auto b = CreateSdlBackend();
-            BackendConfig config;
-            config.width = 360;
-            config.height = 780;
-            config.visible = false;
-            std::string why;
-            return b->Init(config, &why) ? b.release() : nullptr;
-        }();
-        if (!window) GTEST_SKIP() << "no GL window";
+        if (!HiddenGlWindow()) GTEST_SKIP() << "no GL window";
         std::string error;
         SetScreen({360, 780});
         renderer = Renderer::Create(&error);

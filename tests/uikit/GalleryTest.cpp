@@ -15,11 +15,13 @@
 #include "platform/uikit/RecyclingList.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Toggle.h"
+#include "tests/support/Pictures.h"
 #include "tests/uikit/UiStage.h"
 
 namespace {
 
 using namespace uikit_test;
+using namespace testing_support;
 
 class GalleryTest : public ::testing::Test {
   protected:
@@ -113,19 +115,14 @@ TEST_F(GalleryTest, MalformedWidgetsAreLeftOutAndNamed) {
     EXPECT_TRUE(log.Contains("Test/Bad"));
 }
 
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
-
 TEST(GalleryPicture, PreviewDrawsEveryWidget) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
     testing_support::TempDir dir;
     std::filesystem::path out = dir.Path() / "gallery.png";
-    // The preview is a one-shot program: the GL driver keeps allocations to exit, so leaks are
-    // checked in this process's own drawing tests instead.
-    std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-                      std::string(CADENCE_BINARY_DIR) +
+    std::string cmd = std::string(CADENCE_BINARY_DIR) +
                       "/tools/preview/cadence-preview Prefabs/Test/WidgetGallery --assets " +
                       CADENCE_TEST_DATA + "/uikit --size 720x1560 --out " + out.string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(RunWithoutLeakCheck(cmd), 0) << cmd;
     auto img = ReadPng(out);
     ASSERT_TRUE(img);
     ASSERT_EQ(img->width, 720);
@@ -142,14 +139,10 @@ TEST(GalleryPicture, PreviewDrawsEveryWidget) {
         {"carousel cell", -263, -300, 0xe8, 0x4a, 0x4a}, {"touch area", -120, -575, 0xe2, 0x4a, 0xd1}};
     for (const Spot& s : spots) {
         SCOPED_TRACE(s.name);
-        int cx = 360 + s.x, cy = 780 - s.y, n = 0, total = 0;
-        for (int y = cy - 8; y < cy + 8; ++y) {
-            for (int x = cx - 8; x < cx + 8; ++x) {
-                const uint8_t* p = img->At(x, y);
-                ++total;
-                if (std::abs(p[0] - s.r) + std::abs(p[1] - s.g) + std::abs(p[2] - s.b) < 40) ++n;
-            }
-        }
+        int cx = 360 + s.x, cy = 780 - s.y, total = 16 * 16;
+        int n = CountPixels(*img, {cx - 8, cy - 8, cx + 8, cy + 8}, [&](int r, int g, int b) {
+            return std::abs(r - s.r) + std::abs(g - s.g) + std::abs(b - s.b) < 40;
+        });
         EXPECT_GT(n, total * 3 / 4);
     }
 }

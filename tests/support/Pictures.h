@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the tests that draw for real (GL under Xvfb): counting pixels in regions of a
+// picture, the one hidden window of the process, and running the build's drawing programs.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/assets/ImageFile.h"
+
+namespace platform {
+class Backend;
+}
+
+namespace testing_support {
+
+struct Region {
+    int x0, y0, x1, y1;  // pixels, top-left origin, exclusive ends
+};
+
+// The pixels of `r` (clipped to the picture) whose r, g, b pass `test`.
+template <typename F>
+int CountPixels(const platform::ImagePixels& img, Region r, F&& test) {
+    int n = 0;
+    for (int y = std::max(0, r.y0); y < std::min(img.height, r.y1); ++y) {
+        for (int x = std::max(0, r.x0); x < std::min(img.width, r.x1); ++x) {
+            const uint8_t* p = img.At(x, y);
+            if (test(p[0], p[1], p[2])) ++n;
+        }
+    }
+    return n;
+}
+
+// Whether there is a display to open a window on.
+bool HaveDisplay();
+
+// A hidden 360 x 780 GL window, opened on first use and kept for the whole process: closing
+// it unloads the GL driver, whose allocations the leak checker would then no longer
+// recognise. Null when it cannot be opened.
+platform::Backend* HiddenGlWindow();
+
+// Runs a program of the build through the shell; its exit code. The GL driver and the
+// session bus leak at exit under the leak checker, so the child runs without it; the same
+// drawing code is leak-checked in the test processes themselves.
+int RunWithoutLeakCheck(const std::string& command);
+
+}  // namespace testing_support
