@@ -256,8 +256,12 @@ TEST_F(Particles, ShapesPlaceAndAimParticlesWithinTheirBounds) {
                 case Kind::Sphere:
                 case Kind::Hemisphere:
                     EXPECT_LE(glm::length(x), 2.0f + 1e-4f);
-                    if (c.shell) EXPECT_NEAR(glm::length(x), 2.0f, 1e-4f);
-                    if (c.kind == Kind::Hemisphere) EXPECT_GE(x.z, 0.0f);
+                    if (c.shell) {
+                        EXPECT_NEAR(glm::length(x), 2.0f, 1e-4f);
+                    }
+                    if (c.kind == Kind::Hemisphere) {
+                        EXPECT_GE(x.z, 0.0f);
+                    }
                     break;
                 case Kind::Cone:
                     EXPECT_NEAR(x.z, 0.0f, 1e-6f);
@@ -272,12 +276,16 @@ TEST_F(Particles, ShapesPlaceAndAimParticlesWithinTheirBounds) {
                 case Kind::Circle:
                     EXPECT_NEAR(x.z, 0.0f, 1e-6f);
                     EXPECT_NEAR(d.z, 0.0f, 1e-6f);
-                    if (c.shell) EXPECT_NEAR(glm::length(x), 2.0f, 1e-4f);
+                    if (c.shell) {
+                        EXPECT_NEAR(glm::length(x), 2.0f, 1e-4f);
+                    }
                     break;
             }
         }
         mean /= 300.0f;
-        if (c.kind != Kind::Hemisphere) EXPECT_LT(glm::length(glm::vec2(mean)), 0.35f);  // spread evenly
+        if (c.kind != Kind::Hemisphere) {
+            EXPECT_LT(glm::length(glm::vec2(mean)), 0.35f);
+        }  // spread evenly
     }
 }
 
