@@ -1,5 +1,7 @@
 #include "frame/LoadMgr.h"
 
+#include <set>
+
 #include "music/LoadHttpMp3.h"
 
 #include "frame/AppConstant.h"
@@ -39,6 +41,10 @@ bool LoadMgr::IsResourcePath(std::string_view location) {
 }
 
 void LoadMgr::LogMissing(std::string_view location) {
+    // Callers ask again every time they need the resource: say it once per path.
+    static std::set<std::string, std::less<>> reported;
+    if (reported.count(location)) return;
+    reported.emplace(location);
     platform::Logf(platform::LogLevel::Warning, kTag, "resource not found: {}", location);
 }
 

@@ -32,6 +32,8 @@ TEST_F(Loading, MissingResourceIsNullAndLogged) {
     testing_support::LogCapture log;
     EXPECT_EQ(LoadMgr::Load<TextAsset>("csv/nothing_here"), nullptr);
     EXPECT_TRUE(log.Contains("csv/nothing_here"));
+    EXPECT_EQ(LoadMgr::Load<TextAsset>("csv/nothing_here"), nullptr);
+    EXPECT_EQ(log.Count("csv/nothing_here"), 1u);  // said once, not on every ask
     EXPECT_EQ(LoadMgr::Load<TextAsset>("../config/csv/order"), nullptr);
 }
 
