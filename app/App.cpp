@@ -213,6 +213,7 @@ int RunApp(const AppOptions& options) {
     });
 
     bool quit = false;
+    int exitCode = 0;
     bool paused = false;
     std::vector<platform::AppEvent> events;
     std::vector<int> lifecycle;
@@ -236,6 +237,7 @@ int RunApp(const AppOptions& options) {
             if (!renderer->ReadPixels(picture) || !platform::WritePng(*options.screenshot, picture)) {
                 std::fprintf(stderr, "cadence: cannot write the screenshot %s\n",
                              options.screenshot->string().c_str());
+                exitCode = 1;
             }
         }
         backend->EndFrame();
@@ -248,7 +250,7 @@ int RunApp(const AppOptions& options) {
     }
     Shutdown();
     platform::ShutdownAudio();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app

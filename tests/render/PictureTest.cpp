@@ -121,6 +121,12 @@ TEST(Picture, BootedGameShowsTheFrameRateInRedAtTheTopRight) {
     int w = img->width, h = img->height;
     EXPECT_GT(CountPixels(*img, {w / 2, 0, w / 2 + 300, 60}, red), 150);
     EXPECT_EQ(CountPixels(*img, {0, 0, w / 2 - 2, h}, red), 0);
+
+    // A picture that cannot be written is a failed run, not a quiet success.
+    std::string bad = std::string(CADENCE_BINARY_DIR) + "/cadence --frames 2 --screenshot " +
+                      (dir.Path() / "no" / "such" / "folder.png").string() + " --data-dir " +
+                      (dir.Path() / "data").string() + " > /dev/null 2>&1";
+    EXPECT_NE(RunWithoutLeakCheck(bad), 0) << bad;
 }
 
 // In-process drawing on a hidden window.
