@@ -6,6 +6,7 @@ find_package(fmt REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(Threads REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
@@ -41,3 +42,8 @@ endif()
 if(TWEENY_INCLUDE_DIR)
   target_include_directories(cadence_platform_deps INTERFACE ${TWEENY_INCLUDE_DIR})
 endif()
+
+# Command-line parsing for the programs (the game and the tools).
+add_library(cadence_cli11 INTERFACE)
+add_library(cadence::cli11 ALIAS cadence_cli11)
+target_link_libraries(cadence_cli11 INTERFACE CLI11::CLI11)

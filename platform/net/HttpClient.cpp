@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <system_error>
 
 namespace platform {
@@ -24,6 +25,22 @@ void GlobalInit() {
         return true;
     }();
     (void)initialised;
+}
+
+// Chunked transfers and HTTP/2 streams mark the end of a body; an HTTP/1 body without them
+// ends wherever the connection happens to close.
+bool BodyIsFramed(CURL* easy) {
+    long version = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+    if (version >= CURL_HTTP_VERSION_2_0) return true;
+    curl_header* header = nullptr;
+    if (curl_easy_header(easy, "Transfer-Encoding", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
+        return false;
+    }
+    std::string value = header->value;
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value.find("chunked") != std::string::npos;
 }
 
 std::filesystem::path TempNameFor(const std::filesystem::path& target) {
@@ -83,17 +100,30 @@ size_t HttpRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
     const size_t n = size * count;
     if (!r->decided) {
         r->decided = true;
-        if (!r->target.empty()) {
-            // Only a 200 body may become the file; any other reply stays in memory.
-            long code = 0;
-            curl_easy_getinfo(static_cast<CURL*>(r->easy), CURLINFO_RESPONSE_CODE, &code);
-            if (code == 200) {
-                if (!r->OpenTemp()) return 0;
-                r->toMemory = false;
-            }
+        long code = 0;
+        curl_easy_getinfo(static_cast<CURL*>(r->easy), CURLINFO_RESPONSE_CODE, &code);
+        if (code != 200) {
+            // Any other reply stays in memory, and only its start is worth keeping.
+            r->errorBody = true;
+            r->bodyLimit = kKeptErrorBodyBytes;
+        } else if (!r->target.empty()) {
+            if (!r->OpenTemp()) return 0;
+            r->toMemory = false;
         }
     }
     if (r->toMemory) {
+        const auto room = static_cast<size_t>(r->bodyLimit) - r->body.size();
+        if (r->bodyLimit > 0 && n > room) {
+            if (r->errorBody) {
+                // Stopping here ends the transfer; Finish takes it as a whole reply.
+                r->body.append(data, room);
+                r->downloaded += static_cast<int64_t>(room);
+                r->bodyCut = true;
+            } else {
+                r->error = "the reply body is longer than " + std::to_string(r->bodyLimit) + " bytes";
+            }
+            return 0;
+        }
         r->body.append(data, n);
     } else if (std::fwrite(data, 1, n, r->file) != n) {
         r->error = "cannot write " + r->temp.string();
@@ -137,6 +167,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     if (!options.downloadTo.empty() && !options.headOnly) {
         r.target = options.downloadTo;
         r.temp = TempNameFor(r.target);
+    } else {
+        r.bodyLimit = options.maxBodyBytes;
     }
     CURL* easy = multi ? curl_easy_init() : nullptr;
     if (!easy) {
@@ -149,7 +181,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
 
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect must not trade the verified peer for an unauthenticated one.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -217,6 +250,17 @@ void HttpClient::Detach(HttpRequest& r) {
     r.easy = nullptr;
 }
 
+std::string HttpClient::WholeBodyProblem(const HttpRequest& r, bool framed) {
+    if (r.downloaded == 0) return "the reply body is empty";
+    if (r.total >= 0) {
+        if (r.downloaded == r.total) return {};
+        return "received " + std::to_string(r.downloaded) + " of " + std::to_string(r.total) +
+               " announced bytes";
+    }
+    if (!framed) return "the reply announced no length, so a cut-off body cannot be told from a whole one";
+    return {};
+}
+
 void HttpClient::Finish(HttpRequest& r, int curlResult) {
     auto* easy = static_cast<CURL*>(r.easy);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
@@ -225,7 +269,10 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
         announced >= 0) {
         r.total = announced;
     }
-    const auto result = static_cast<CURLcode>(curlResult);
+    const bool framed = BodyIsFramed(easy);
+    auto result = static_cast<CURLcode>(curlResult);
+    // The write callback stopped a diagnosis body at its limit: the reply itself is complete.
+    if (result == CURLE_WRITE_ERROR && r.bodyCut) result = CURLE_OK;
     if (result != CURLE_OK) {
         r.state = HttpState::Failed;
         r.timedOut = result == CURLE_OPERATION_TIMEDOUT;
@@ -242,16 +289,9 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
     r.state = HttpState::Done;
     if (r.target.empty() || r.responseCode != 200) return;
 
-    if (!r.file && (r.decided || !r.OpenTemp())) {  // no file opened yet: an empty 200 body
+    if (std::string problem = WholeBodyProblem(r, framed); !problem.empty() || !r.file) {
         r.state = HttpState::Failed;
-        if (r.error.empty()) r.error = "the reply body was not kept";
-        r.DiscardTemp();
-        return;
-    }
-    if (r.total >= 0 && r.downloaded != r.total) {
-        r.state = HttpState::Failed;
-        r.error = "received " + std::to_string(r.downloaded) + " of " + std::to_string(r.total) +
-                  " announced bytes";
+        if (r.error.empty()) r.error = problem.empty() ? "the reply body was not kept" : std::move(problem);
         r.DiscardTemp();
         return;
     }

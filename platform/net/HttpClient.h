@@ -4,9 +4,15 @@
 // inside that call, on the frame thread.
 //
 // HTTPS peers are always verified (against the configured CA file, or the system's roots
-// when none is set). A request in download mode writes its body to a temporary file beside
-// the target and renames it to the target only when the reply is a status-200 body whose
-// length matches the announced length; otherwise no file is left behind.
+// when none is set), and redirects are followed only to HTTPS. A request in download mode
+// writes its body to a temporary file beside the target and renames it to the target only
+// when the reply is a non-empty status-200 body known to be whole: its length matched the
+// announced Content-Length, or its chunked (or HTTP/2) framing ended cleanly. A body ended
+// only by the connection closing could be cut short unnoticed, so it is never kept. Otherwise
+// no file is left behind.
+//
+// The body of a reply other than 200 is only a diagnosis: the first kKeptErrorBodyBytes are
+// kept and the rest of the transfer is dropped.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +25,9 @@ namespace platform {
 
 class HttpClient;
 
+// What is kept of the body of a reply other than 200.
+inline constexpr int64_t kKeptErrorBodyBytes = 64 * 1024;
+
 struct HttpOptions {
     // Limit for the whole request; 0 for none.
     int timeoutMs = 0;
@@ -29,6 +38,8 @@ struct HttpOptions {
     bool headOnly = false;
     // Download mode: the file the body ends up in. Empty: the body is kept in memory.
     std::filesystem::path downloadTo;
+    // Memory mode: a status-200 body longer than this fails the request; 0 for no limit.
+    int64_t maxBodyBytes = 16 * 1024 * 1024;
 };
 
 enum class HttpState {
@@ -53,8 +64,12 @@ class HttpRequest {
     long ResponseCode() const { return responseCode; }
     const std::string& Error() const { return error; }
 
-    // The body in memory mode; in download mode the body of a reply other than 200.
+    // The body in memory mode; in download mode the body of a reply other than 200. The body
+    // of a reply other than 200 holds at most kKeptErrorBodyBytes (see BodyCut).
     const std::string& Body() const { return body; }
+    // True when the body of a reply other than 200 was longer than what is kept, and the
+    // rest of it was not read.
+    bool BodyCut() const { return bodyCut; }
     // Bytes of the body received so far.
     int64_t Downloaded() const { return downloaded; }
     // The announced body length; -1 while unknown.
@@ -85,6 +100,9 @@ class HttpRequest {
     bool fileWritten = false;
     bool toMemory = true;  // decided at the first body byte in download mode
     bool decided = false;
+    bool bodyCut = false;
+    bool errorBody = false;  // the reply is not a 200: its body is only kept for diagnosis
+    int64_t bodyLimit = 0;   // of the body kept in memory; 0 for none
     long responseCode = 0;
     int64_t downloaded = 0;
     int64_t total = -1;
@@ -120,6 +138,7 @@ class HttpClient {
   private:
     friend class HttpRequest;
     void Finish(HttpRequest& request, int curlResult);
+    static std::string WholeBodyProblem(const HttpRequest& request, bool framed);
     void Detach(HttpRequest& request);
 
     std::filesystem::path caFile;

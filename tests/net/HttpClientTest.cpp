@@ -6,6 +6,7 @@
 #include "tests/net/CdnProcess.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,8 +38,7 @@ std::string Stamp(int64_t unixSeconds) {
     return fmt::format("{:04}{:02}{:02}{:02}{:02}", t.year, t.month, t.day, t.hour, t.minute);
 }
 
-std::string SignedPath(const std::string& file, const std::string& stamp,
-                       const std::string& key = kKey) {
+std::string SignedPath(const std::string& file, const std::string& stamp, const std::string& key = kKey) {
     const std::string path = "/mp3/" + file;
     return "/" + stamp + "/" + platform::Md5Hex(key + stamp + path) + path;
 }
@@ -48,9 +48,7 @@ std::string UtcStamp(int64_t unixSeconds) {
     return fmt::format("{:04}{:02}{:02}{:02}{:02}", t.year, t.month, t.day, t.hour, t.minute);
 }
 
-std::string NowStamp() {
-    return Stamp(platform::UnixNowSeconds());
-}
+std::string NowStamp() { return Stamp(platform::UnixNowSeconds()); }
 
 // MP3-ish bytes: an ID3 header and a deterministic filler, big enough to span many reads.
 std::string SongBytes(size_t size, uint32_t seed) {
@@ -101,14 +99,12 @@ class CdnTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(certsA.ca.empty()) << "make-certs failed";
         ASSERT_FALSE(certsB.ca.empty()) << "make-certs failed";
-        downloads =
-            scratch->Path() /
-            ("dl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        downloads = scratch->Path() /
+                    ("dl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
 
     void TearDown() override {
-        for (auto& server : servers)
-            EXPECT_EQ(server->Stop(), 0) << "no clean exit on SIGTERM";
+        for (auto& server : servers) EXPECT_EQ(server->Stop(), 0) << "no clean exit on SIGTERM";
     }
 
     // A server with the test key, song folder and the given certificates and faults.
@@ -246,14 +242,109 @@ TEST_F(CdnTest, FailedRepliesLeaveNoFile) {
     }
 }
 
+TEST_F(CdnTest, OnlyABodyKnownToBeWholeIsCached) {
+    struct Case {
+        std::vector<std::string> fault;
+        bool cached;
+    };
+    const Case cases[] = {
+        {{"--no-length", "--cut-body"}, false},
+        // Ended by the close alone, a whole body looks exactly like a cut one.
+        {{"--no-length"}, false},
+        {{"--chunked", "--cut-body"}, false},
+        {{"--chunked"}, true},
+        {{"--empty-body"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(c.fault, " ")));
+        auto& cdn = StartCdn(c.fault);
+        HttpClient client(certsA.ca);
+        HttpOptions options;
+        options.downloadTo = Target("2210.mp3");
+        auto r = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), options);
+        ASSERT_TRUE(RunToEnd(client, *r));
+        EXPECT_EQ(r->FileWritten(), c.cached);
+        if (c.cached) {
+            EXPECT_EQ(r->State(), HttpState::Done) << r->Error();
+            EXPECT_EQ(ReadFile(Target("2210.mp3")), song);
+        } else {
+            EXPECT_EQ(r->State(), HttpState::Failed);
+            EXPECT_FALSE(r->Error().empty());
+            EXPECT_TRUE(nettest::FilesIn(downloads).empty());
+        }
+        std::filesystem::remove_all(downloads);
+    }
+}
+
+TEST_F(CdnTest, RedirectsAreFollowedOnlyToHttps) {
+    struct Case {
+        const char* scheme;
+        bool cached;
+        int requests;  // of the song, on both ports
+    };
+    const Case cases[] = {{"https", true, 2}, {"http", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        auto& cdn = StartCdn({"--redirect", c.scheme});
+        HttpClient client(certsA.ca);
+        HttpOptions options;
+        options.downloadTo = Target("2210.mp3");
+        auto r = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), options);
+        ASSERT_TRUE(RunToEnd(client, *r));
+        EXPECT_EQ(r->FileWritten(), c.cached) << r->Error();
+        EXPECT_EQ(r->State(), c.cached ? HttpState::Done : HttpState::Failed);
+        if (!c.cached) {
+            EXPECT_TRUE(nettest::FilesIn(downloads).empty());
+        }
+        EXPECT_EQ(Stats(cdn)["songs"]["2210"], c.requests);
+        std::filesystem::remove_all(downloads);
+    }
+}
+
+TEST_F(CdnTest, ErrorBodyIsCutToWhatIsKept) {
+    // 256 MiB of error text: the client keeps the start and stops reading.
+    auto& cdn = StartCdn({"--status", "500", "--error-body-mb", "256"});
+    HttpClient client(certsA.ca);
+    for (bool download : {true, false}) {
+        SCOPED_TRACE(download ? "download mode" : "memory mode");
+        HttpOptions options;
+        if (download) options.downloadTo = Target("2210.mp3");
+        auto r = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), options);
+        ASSERT_TRUE(RunToEnd(client, *r));
+        EXPECT_EQ(r->State(), HttpState::Done) << r->Error();
+        EXPECT_EQ(r->ResponseCode(), 500);
+        EXPECT_TRUE(r->BodyCut());
+        EXPECT_EQ(r->Body(), std::string(platform::kKeptErrorBodyBytes, 'e'));
+        EXPECT_EQ(r->Total(), int64_t{256} << 20);
+        EXPECT_FALSE(r->FileWritten());
+        EXPECT_TRUE(nettest::FilesIn(downloads).empty());
+    }
+}
+
+TEST_F(CdnTest, MemoryBodyOverItsLimitFails) {
+    auto& cdn = StartCdn();
+    HttpClient client(certsA.ca);
+    HttpOptions options;
+    options.maxBodyBytes = static_cast<int64_t>(song.size()) - 1;
+    auto over = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), options);
+    options.maxBodyBytes = static_cast<int64_t>(song.size());
+    auto exact = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), options);
+    ASSERT_TRUE(RunToEnd(client, *over));
+    ASSERT_TRUE(RunToEnd(client, *exact));
+    EXPECT_EQ(over->State(), HttpState::Failed);
+    EXPECT_NE(over->Error().find("longer than"), std::string::npos) << over->Error();
+    EXPECT_EQ(exact->State(), HttpState::Done) << exact->Error();
+    EXPECT_EQ(exact->Body(), song);
+}
+
 TEST_F(CdnTest, HeadProbeAcceptsOnlyAValidUrl) {
     auto& cdn = StartCdn();
     HttpClient client(certsA.ca);
     HttpOptions probe;
     probe.headOnly = true;
     auto good = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), probe);
-    auto stale = client.Get(
-        Url(cdn, SignedPath("2210.mp3", Stamp(platform::UnixNowSeconds() - 86400))), probe);
+    auto stale =
+        client.Get(Url(cdn, SignedPath("2210.mp3", Stamp(platform::UnixNowSeconds() - 86400))), probe);
     ASSERT_TRUE(RunToEnd(client, *good));
     ASSERT_TRUE(RunToEnd(client, *stale));
     EXPECT_EQ(good->ResponseCode(), 200);
@@ -271,8 +362,8 @@ TEST_F(CdnTest, TimeServiceGivesTheServerClockThatSignsAcceptedUrls) {
     const auto reply = nlohmann::json::parse(time->Body(), nullptr, false);
     ASSERT_TRUE(reply["data"]["t"].is_string()) << time->Body();
     const int64_t serverMs = std::stoll(reply["data"]["t"].get<std::string>());
-    EXPECT_NEAR(static_cast<double>(serverMs),
-                static_cast<double>(platform::UtcNowMs() + 120 * 60000), 60000.0);
+    EXPECT_NEAR(static_cast<double>(serverMs), static_cast<double>(platform::UtcNowMs() + 120 * 60000),
+                60000.0);
 
     auto deviceClock = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())));
     auto serverClock = client.Get(Url(cdn, SignedPath("2210.mp3", Stamp(serverMs / 1000))));

@@ -5,120 +5,112 @@
 #include "platform/net/NetSettings.h"
 #include "platform/store/Paths.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
+
+#include <memory>
 
 namespace cdn {
 namespace {
 
-bool ToInt(const std::string& text, int min, int max, int* out) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || ptr != end || v < min || v > max) return false;
-    *out = v;
-    return true;
+// The parser writes straight into *o, which must outlive it.
+std::unique_ptr<CLI::App> MakeParser(CdnOptions* o) {
+    auto app = std::make_unique<CLI::App>(
+        "local content server (HTTPS, signed song URLs) and time service (HTTP)", "cadence-cdn");
+    app->option_defaults()->always_capture_default();
+    app->add_option("--host", o->host, "address to listen on")->type_name("ADDR");
+    app->add_option("--port", o->port, "HTTPS port (default: from cdn_host of the config; 0 = any free port)")
+        ->type_name("N")
+        ->default_str("")
+        ->check(CLI::Range(0, 65535));
+    app->add_option("--time-port", o->timePort,
+                    "time-service port (default: from time_url of the config; 0 = any free port)")
+        ->type_name("N")
+        ->default_str("")
+        ->check(CLI::Range(0, 65535));
+    app->add_option("--root", o->root, "song folder holding mp3/<id>.mp3")->type_name("DIR");
+    app->add_option("--config", o->config, "settings file with sign_key, cdn_host, time_url")
+        ->type_name("FILE");
+    app->add_option("--key-file", o->keyFile, "file holding the URL-signing key (overrides the config)")
+        ->type_name("FILE");
+    app->add_option("--cert", o->cert, "server certificate (the make-certs one)")->type_name("FILE");
+    app->add_option("--cert-key", o->certKey, "key of the server certificate")->type_name("FILE");
+    app->add_option("--window-minutes", o->windowMinutes,
+                    "accepted distance of a URL stamp from the server clock")
+        ->type_name("N")
+        ->check(CLI::Range(0, 7 * 24 * 60));
+    app->add_option("--ready-file", o->readyFile, "written with \"<https port> <time port>\" once listening")
+        ->type_name("FILE");
+    app->add_flag("--quiet", o->quiet, "no request log");
+
+    const std::string faults = "Faults";
+    app->add_option("--delay-ms", o->delayMs, "wait before every reply")
+        ->type_name("N")
+        ->check(CLI::Range(0, 3600 * 1000))
+        ->group(faults);
+    auto* status = app->add_option("--status", o->status, "answer every song request with CODE and no song")
+                       ->type_name("CODE")
+                       ->check(CLI::Range(100, 599))
+                       ->group(faults);
+    app->add_option("--error-body-mb", o->errorBodyMb, "the --status reply carries N MiB of filler")
+        ->type_name("N")
+        ->check(CLI::Range(0, 4096))
+        ->needs(status)
+        ->group(faults);
+    app->add_flag("--cut-body", o->cutBody, "send half of a song, then close the connection")->group(faults);
+    auto* noLength = app->add_flag("--no-length", o->noLength,
+                                   "send songs without Content-Length, ended by closing the connection")
+                         ->group(faults);
+    app->add_flag("--chunked", o->chunked, "send songs in chunked transfer encoding")
+        ->excludes(noLength)
+        ->group(faults);
+    app->add_flag("--empty-body", o->emptyBody, "answer song requests with an empty 200")->group(faults);
+    app->add_option("--redirect", o->redirect,
+                    "answer song requests with a redirect to the same song over SCHEME (http: the "
+                    "time-service port, which then serves songs too)")
+        ->type_name("SCHEME")
+        ->check(CLI::IsMember({"http", "https"}))
+        ->group(faults);
+    app->add_option("--clock-offset-minutes", o->clockOffsetMinutes,
+                    "run the server clock N minutes off (the time service too)")
+        ->type_name("N")
+        ->check(CLI::Range(-100000, 100000))
+        ->group(faults);
+    app->add_flag("--silent-time", o->silentTime, "the time service never answers")->group(faults);
+    return app;
 }
 
-}  // namespace
-
-const char* CdnUsage() {
-    return R"(cadence-cdn: local content server (HTTPS, signed song URLs) and time service (HTTP)
-
-  --host ADDR               address to listen on (127.0.0.1)
-  --port N                  HTTPS port (from cdn_host of the config; 0 = any free port)
-  --time-port N             time-service port (from time_url of the config; 0 = any)
-  --root DIR                song folder holding mp3/<id>.mp3 (<build>/gen/cdn)
-  --config FILE             settings file with sign_key, cdn_host, time_url (tools/cdn/dev.cfg)
-  --key-file FILE           file holding the URL-signing key (overrides the config)
-  --cert FILE --cert-key FILE   server certificate and key (the make-certs ones)
-  --window-minutes N        accepted distance of a URL stamp from the server clock (30)
-  --ready-file FILE         written with "<https port> <time port>" once listening
-  --quiet                   no request log
- faults:
-  --delay-ms N              wait before every reply
-  --status CODE             answer every song request with CODE
-  --cut-body                send half of a song, then close the connection
-  --clock-offset-minutes N  run the server clock N minutes off
-  --silent-time             the time service never answers
-)";
-}
-
-std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, bool* help,
-                                          std::string* error) {
+CdnOptions Defaults() {
     CdnOptions o;
     const auto certs = platform::DefaultDataFolder() / "certs";
     o.root = std::filesystem::path(platform::BuildGenDir()) / "cdn";
     o.config = platform::DevNetConfigFile();
     o.cert = certs / "server.pem";
     o.certKey = certs / "server.key";
-    *help = false;
+    return o;
+}
 
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) {
-                *error = a + " needs a value";
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
-        auto number = [&](int min, int max, int* out) {
-            std::string text;
-            if (!value(&text)) return false;
-            if (!ToInt(text, min, max, out)) {
-                *error = a + ": not a number in " + std::to_string(min) + ".." + std::to_string(max);
-                return false;
-            }
-            return true;
-        };
-        auto path = [&](std::filesystem::path* out) {
-            std::string text;
-            if (!value(&text)) return false;
-            *out = text;
-            return true;
-        };
-        bool ok = true;
-        if (a == "--help" || a == "-h") {
-            *help = true;
-            return o;
-        } else if (a == "--host") {
-            ok = value(&o.host);
-        } else if (a == "--port") {
-            ok = number(0, 65535, &o.port);
-        } else if (a == "--time-port") {
-            ok = number(0, 65535, &o.timePort);
-        } else if (a == "--root") {
-            ok = path(&o.root);
-        } else if (a == "--config") {
-            ok = path(&o.config);
-        } else if (a == "--key-file") {
-            ok = path(&o.keyFile);
-        } else if (a == "--cert") {
-            ok = path(&o.cert);
-        } else if (a == "--cert-key") {
-            ok = path(&o.certKey);
-        } else if (a == "--ready-file") {
-            ok = path(&o.readyFile);
-        } else if (a == "--window-minutes") {
-            ok = number(0, 7 * 24 * 60, &o.windowMinutes);
-        } else if (a == "--delay-ms") {
-            ok = number(0, 3600 * 1000, &o.delayMs);
-        } else if (a == "--status") {
-            ok = number(100, 599, &o.status);
-        } else if (a == "--cut-body") {
-            o.cutBody = true;
-        } else if (a == "--clock-offset-minutes") {
-            ok = number(-100000, 100000, &o.clockOffsetMinutes);
-        } else if (a == "--silent-time") {
-            o.silentTime = true;
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else {
-            *error = "unknown option " + a;
-            ok = false;
-        }
-        if (!ok) return std::nullopt;
+}  // namespace
+
+std::string CdnUsage() {
+    CdnOptions o = Defaults();
+    return MakeParser(&o)->help();
+}
+
+std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, bool* help,
+                                          std::string* error) {
+    CdnOptions o = Defaults();
+    *help = false;
+    auto app = MakeParser(&o);
+    // CLI11 takes a vector of arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        *help = true;
+        return o;
+    } catch (const CLI::ParseError& e) {
+        *error = e.what();
+        return std::nullopt;
     }
     return o;
 }

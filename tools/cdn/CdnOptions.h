@@ -22,8 +22,13 @@ struct CdnOptions {
     int windowMinutes = 30;
     // Fault injection.
     int delayMs = 0;
-    int status = 0;  // 0: normal replies
+    int status = 0;       // 0: normal replies
+    int errorBodyMb = 0;  // the filler carried by a --status reply
     bool cutBody = false;
+    bool noLength = false;  // song bodies end by closing the connection
+    bool chunked = false;   // song bodies go in chunked transfer encoding
+    bool emptyBody = false;
+    std::string redirect;  // "http" or "https": songs answer with a redirect to that scheme
     int clockOffsetMinutes = 0;
     bool silentTime = false;
     bool quiet = false;
@@ -34,6 +39,7 @@ struct CdnOptions {
 std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, bool* help,
                                           std::string* error);
 
-const char* CdnUsage();
+// The --help text.
+std::string CdnUsage();
 
 }  // namespace cdn

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,14 +16,12 @@ namespace cdn {
 namespace {
 
 bool IsLoopback(const std::string& address) {
-    return address.rfind("127.", 0) == 0 || address == "::1" ||
-           address.rfind("::ffff:127.", 0) == 0;
+    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
 }
 
 bool ReadWhole(const std::filesystem::path& file, std::string* out) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     *out = std::move(s).str();
@@ -34,9 +33,7 @@ bool ReadWhole(const std::filesystem::path& file, std::string* out) {
 CdnServer::CdnServer(CdnOptions options, std::string signKey)
     : options(std::move(options)), signKey(std::move(signKey)) {}
 
-CdnServer::~CdnServer() {
-    Stop();
-}
+CdnServer::~CdnServer() { Stop(); }
 
 bool CdnServer::Start(std::string* error) {
     auto tls = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.certKey.c_str());
@@ -57,17 +54,15 @@ bool CdnServer::Start(std::string* error) {
         const int got = wanted == 0 ? server.bind_to_any_port(options.host)
                                     : (server.bind_to_port(options.host, wanted) ? wanted : -1);
         if (got <= 0) {
-            *error = std::string("cannot listen on ") + options.host + ":" +
-                     std::to_string(wanted) + " for the " + what;
+            *error = std::string("cannot listen on ") + options.host + ":" + std::to_string(wanted) +
+                     " for the " + what;
         }
         return got;
     };
     port = bind(*songServer, options.port, "content server");
-    if (port <= 0)
-        return false;
+    if (port <= 0) return false;
     timePort = bind(*timeServer, options.timePort, "time service");
-    if (timePort <= 0)
-        return false;
+    if (timePort <= 0) return false;
     songThread = std::thread([this] { songServer->listen_after_bind(); });
     timeThread = std::thread([this] { timeServer->listen_after_bind(); });
     return true;
@@ -79,14 +74,10 @@ void CdnServer::Stop() {
         stopping = true;
     }
     wake.notify_all();
-    if (songServer)
-        songServer->stop();
-    if (timeServer)
-        timeServer->stop();
-    if (songThread.joinable())
-        songThread.join();
-    if (timeThread.joinable())
-        timeThread.join();
+    if (songServer) songServer->stop();
+    if (timeServer) timeServer->stop();
+    if (songThread.joinable()) songThread.join();
+    if (timeThread.joinable()) timeThread.join();
 }
 
 bool CdnServer::Wait(int ms) {
@@ -105,8 +96,7 @@ int64_t CdnServer::NowUnixMs() const {
 
 void CdnServer::Route(httplib::Server& server, bool songs) {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (req.path == "/_stats")
-            return httplib::Server::HandlerResponse::Unhandled;
+        if (req.path == "/_stats") return httplib::Server::HandlerResponse::Unhandled;
         Count(req.path);
         if (options.delayMs > 0 && !Wait(options.delayMs)) {
             res.status = 503;
@@ -118,12 +108,18 @@ void CdnServer::Route(httplib::Server& server, bool songs) {
     if (songs) {
         server.Get(".*", [this](const auto& req, auto& res) { Song(req, res); });
     } else {
-        server.Get(".*", [this](const auto& req, auto& res) { Time(req, res); });
+        server.Get(".*", [this](const auto& req, auto& res) {
+            // The far end of a redirect to plain HTTP.
+            if (options.redirect == "http" && ParseSongPath(req.path)) {
+                Song(req, res);
+            } else {
+                Time(req, res);
+            }
+        });
     }
     if (!options.quiet) {
         server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            std::printf("%s %s -> %d\n", req.method.c_str(), MaskedPath(req.path).c_str(),
-                        res.status);
+            std::printf("%s %s -> %d\n", req.method.c_str(), MaskedPath(req.path).c_str(), res.status);
             std::fflush(stdout);
         });
     }
@@ -132,8 +128,7 @@ void CdnServer::Route(httplib::Server& server, bool songs) {
 void CdnServer::Count(const std::string& path) {
     std::lock_guard lock(mutex);
     ++pathCounts[MaskedPath(path)];
-    if (auto song = ParseSongPath(path))
-        ++songCounts[song->id];
+    if (auto song = ParseSongPath(path)) ++songCounts[song->id];
 }
 
 void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
@@ -144,17 +139,52 @@ void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
     }
     if (options.status != 0) {
         res.status = options.status;
+        if (options.errorBodyMb > 0) {
+            // Filler made on the fly, so that a huge reply costs the server no memory.
+            const size_t size = static_cast<size_t>(options.errorBodyMb) << 20;
+            res.set_content_provider(size, "text/plain",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         static const std::string block(64 * 1024, 'e');
+                                         return sink.write(block.data(), std::min(length, block.size()));
+                                     });
+        }
         return;
     }
     const int64_t nowUnix = NowUnixMs() / 1000;
-    if (!StampInWindow(song->stamp, nowUnix, options.windowMinutes) ||
-        !SignatureMatches(*song, signKey)) {
+    if (!StampInWindow(song->stamp, nowUnix, options.windowMinutes) || !SignatureMatches(*song, signKey)) {
         res.status = 403;
+        return;
+    }
+    if (!options.redirect.empty() && !req.has_param("hop")) {
+        const bool plain = options.redirect == "http";
+        res.set_redirect(options.redirect + "://" + options.host + ":" +
+                         std::to_string(plain ? timePort : port) + req.path + "?hop=1");
         return;
     }
     auto data = std::make_shared<std::string>();
     if (!ReadWhole(options.root / "mp3" / song->file, data.get())) {
         res.status = 404;
+        return;
+    }
+    if (options.emptyBody) {
+        res.set_content("", "audio/mpeg");
+        return;
+    }
+    // Half the song when cutting, then the connection drops.
+    const size_t sent = options.cutBody ? data->size() / 2 : data->size();
+    if (options.noLength || options.chunked) {
+        auto provider = [data, sent, cut = options.cutBody](size_t offset, httplib::DataSink& sink) {
+            if (offset < sent)
+                return sink.write(data->data() + offset, std::min<size_t>(sent - offset, 64 * 1024));
+            if (cut) return false;
+            sink.done();
+            return true;
+        };
+        if (options.chunked) {
+            res.set_chunked_content_provider("audio/mpeg", provider);
+        } else {
+            res.set_content_provider("audio/mpeg", provider);
+        }
         return;
     }
     if (!options.cutBody) {
@@ -163,10 +193,8 @@ void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
     }
     // Announce the whole length, send half, then drop the connection.
     res.set_content_provider(data->size(), "audio/mpeg",
-                             [data](size_t offset, size_t, httplib::DataSink& sink) {
-                                 const size_t half = data->size() / 2;
-                                 if (offset < half)
-                                     sink.write(data->data() + offset, half - offset);
+                             [data, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < sent) sink.write(data->data() + offset, sent - offset);
                                  return false;
                              });
 }

@@ -24,12 +24,10 @@ int PortOf(std::string_view address, int fallback) {
     }
     address = address.substr(0, address.find('/'));
     const auto colon = address.rfind(':');
-    if (colon == std::string_view::npos)
-        return fallback;
+    if (colon == std::string_view::npos) return fallback;
     int port = 0;
     for (char c : address.substr(colon + 1)) {
-        if (c < '0' || c > '9' || port > 65535)
-            return fallback;
+        if (c < '0' || c > '9' || port > 65535) return fallback;
         port = port * 10 + (c - '0');
     }
     return port > 0 && port <= 65535 ? port : fallback;
@@ -37,8 +35,7 @@ int PortOf(std::string_view address, int fallback) {
 
 bool ReadKeyFile(const std::filesystem::path& file, std::string* key) {
     std::ifstream in(file);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::string line;
     std::getline(in, line);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
@@ -54,8 +51,7 @@ bool WriteReadyFile(const std::filesystem::path& file, int port, int timePort) {
     {
         std::ofstream out(temp);
         out << port << ' ' << timePort << '\n';
-        if (!out.flush())
-            return false;
+        if (!out.flush()) return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, file, ec);
@@ -69,11 +65,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = cdn::ParseCdnOptions({argv + 1, argv + argc}, &help, &error);
     if (help) {
-        std::fputs(cdn::CdnUsage(), stdout);
+        std::fputs(cdn::CdnUsage().c_str(), stdout);
         return 0;
     }
     if (!options) {
-        std::fprintf(stderr, "cadence-cdn: %s\n\n%s", error.c_str(), cdn::CdnUsage());
+        std::fprintf(stderr, "cadence-cdn: %s\nRun with --help for more information.\n", error.c_str());
         return 2;
     }
 
@@ -82,8 +78,7 @@ int main(int argc, char** argv) {
     platform::ApplyNetEnvironment(settings);
     std::string key = settings.signKey;
     if (!options->keyFile.empty() && !ReadKeyFile(options->keyFile, &key)) {
-        std::fprintf(stderr, "cadence-cdn: cannot read the key file %s\n",
-                     options->keyFile.c_str());
+        std::fprintf(stderr, "cadence-cdn: cannot read the key file %s\n", options->keyFile.c_str());
         return 2;
     }
     if (key.empty()) {
@@ -91,10 +86,8 @@ int main(int argc, char** argv) {
                      options->config.c_str());
         return 2;
     }
-    if (options->port < 0)
-        options->port = PortOf(settings.cdnHost, kDefaultPort);
-    if (options->timePort < 0)
-        options->timePort = PortOf(settings.timeUrl, kDefaultTimePort);
+    if (options->port < 0) options->port = PortOf(settings.cdnHost, kDefaultPort);
+    if (options->timePort < 0) options->timePort = PortOf(settings.timeUrl, kDefaultTimePort);
 
     // Signals are taken by sigwait below; every server thread inherits the mask.
     sigset_t stopSignals;
@@ -110,9 +103,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options->quiet) {
-        std::printf("cadence-cdn: songs https://%s:%d from %s, time http://%s:%d\n",
-                    options->host.c_str(), server.Port(), options->root.c_str(),
-                    options->host.c_str(), server.TimePort());
+        std::printf("cadence-cdn: songs https://%s:%d from %s, time http://%s:%d\n", options->host.c_str(),
+                    server.Port(), options->root.c_str(), options->host.c_str(), server.TimePort());
         std::fflush(stdout);
     }
     if (!options->readyFile.empty() &&
@@ -125,7 +117,6 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&stopSignals, &received);
     server.Stop();
-    if (!options->quiet)
-        std::printf("cadence-cdn: stopped\n");
+    if (!options->quiet) std::printf("cadence-cdn: stopped\n");
     return 0;
 }
