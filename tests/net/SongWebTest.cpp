@@ -283,7 +283,12 @@ TEST_P(SongWebBrokenTest, ShowsNetworkLinkFailureAndCachesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, SongWebBrokenTest,
                          ::testing::Values(BrokenDownload{"Status500", {"--status", "500"}},
-                                           BrokenDownload{"CutBody", {"--cut-body"}}),
+                                           BrokenDownload{"CutBody", {"--cut-body"}},
+                                           BrokenDownload{"CutWithoutLength", {"--no-length", "--cut-body"}},
+                                           BrokenDownload{"EmptyBody", {"--empty-body"}},
+                                           BrokenDownload{"RedirectToPlainHttp", {"--redirect", "http"}},
+                                           BrokenDownload{"HugeErrorBody",
+                                                          {"--status", "500", "--error-body-mb", "256"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SongWebTest, ClosedByHandKeepsTheSongButStartsNoRun) {
