@@ -26,11 +26,20 @@ std::string FormatStamp(const platform::DateTime& t) {
 
 std::string SongPath(int songId) { return "/mp3/" + std::to_string(songId) + ".mp3"; }
 
-std::string_view SignatureOf(std::string_view url) {
-    // https://host/stamp/signature/mp3/id.mp3
+// "user:password@" of https://user:password@host/..., empty when there is none.
+std::string_view UserInfoOf(std::string_view url) {
     constexpr std::string_view scheme = "https://";
     if (url.substr(0, scheme.size()) != scheme) return {};
     url.remove_prefix(scheme.size());
+    const size_t at = url.substr(0, url.find_first_of("?#")).rfind('@');
+    return at == std::string_view::npos ? std::string_view{} : url.substr(0, at + 1);
+}
+
+std::string_view SignatureOf(std::string_view url) {
+    // https://[user:password@]host/stamp/signature/mp3/id.mp3
+    constexpr std::string_view scheme = "https://";
+    if (url.substr(0, scheme.size()) != scheme) return {};
+    url.remove_prefix(scheme.size() + UserInfoOf(url).size());
     for (int skip = 0; skip < 2; ++skip) {
         const size_t slash = url.find('/');
         if (slash == std::string_view::npos) return {};
@@ -101,11 +110,15 @@ std::string UrlPath::SignedUrl(int songId, const std::string& stamp) {
 }
 
 std::string UrlPath::MaskSignature(std::string text, std::string_view url) {
-    const std::string_view signature = SignatureOf(url);
-    if (signature.empty()) return text;
-    for (size_t at = text.find(signature); at != std::string::npos; at = text.find(signature, at + 3)) {
-        text.replace(at, signature.size(), "***");
-    }
+    const auto maskAll = [&text](std::string_view secret, std::string_view mask) {
+        if (secret.empty()) return;
+        for (size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + mask.size())) {
+            text.replace(at, secret.size(), mask);
+        }
+    };
+    maskAll(SignatureOf(url), "***");
+    maskAll(UserInfoOf(url), "***@");
     return text;
 }
 
@@ -125,7 +138,7 @@ void UrlPath::Geturl(int songId, bool isServerTime, const UrlCallback& cb, const
     const std::string stamp = DeviceStamp(platform::UnixNowSeconds());
     const std::string url = SignedUrl(songId, stamp);
     platform::Logf(platform::LogLevel::Info, kTag, "First  : host {} song {} stamp {} signature ***",
-                   s.cdnHost, songId, stamp);
+                   platform::WithoutUserInfo(s.cdnHost), songId, stamp);
     CheckURL(songId, url, cb, [this, cb, cbErr](int id) { ServerTimeUrl(id, cb, cbErr); });
 }
 
@@ -142,7 +155,7 @@ void UrlPath::ServerTimeUrl(int songId, const UrlCallback& cb, const IdCallback&
             }
             const std::string url = SignedUrl(songId, *stamp);
             platform::Logf(platform::LogLevel::Info, kTag, "Server : host {} song {} stamp {} signature ***",
-                           Settings().cdnHost, songId, *stamp);
+                           platform::WithoutUserInfo(Settings().cdnHost), songId, *stamp);
             cb(songId, url);
         },
         [songId, cbErr] {

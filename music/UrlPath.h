@@ -60,7 +60,8 @@ class UrlPath : public Utils::Singleton<UrlPath> {
     static std::optional<std::string> ServerStamp(std::string_view t);
     // "https://" + host + "/" + stamp + "/" + signature + "/mp3/" + id + ".mp3".
     std::string SignedUrl(int songId, const std::string& stamp);
-    // Replaces the signature of a signed URL, wherever it appears in text, with "***".
+    // Replaces the signature and any user name and password of a signed URL, wherever they
+    // appear in text, with "***".
     static std::string MaskSignature(std::string text, std::string_view url);
 
     // The build's settings, read on first use; also points the HTTP client at their CA file.

@@ -120,9 +120,20 @@ NetSettings LoadNetSettings(const std::filesystem::path& dataFolder) {
     return settings;
 }
 
+std::string WithoutUserInfo(std::string_view address) {
+    const size_t scheme = address.find("://");
+    const size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+    // The last '@' before any query: a password with a stray '/' or '@' is still covered,
+    // at the cost of masking a rare '@' in a path.
+    const size_t at = address.substr(0, address.find_first_of("?#", start)).rfind('@');
+    if (at == std::string_view::npos || at < start) return std::string(address);
+    return std::string(address.substr(0, start)) + "***" + std::string(address.substr(at));
+}
+
 std::string ToString(const NetSettings& settings) {
-    return "cdn_host=" + settings.cdnHost + " sign_key=" + (settings.signKey.empty() ? "(none)" : "***") +
-           " time_url=" + settings.timeUrl +
+    return "cdn_host=" + WithoutUserInfo(settings.cdnHost) +
+           " sign_key=" + (settings.signKey.empty() ? "(none)" : "***") +
+           " time_url=" + WithoutUserInfo(settings.timeUrl) +
            " ca_file=" + (settings.caFile.empty() ? "(system)" : settings.caFile.string());
 }
 

@@ -39,8 +39,13 @@ std::filesystem::path DevNetConfigFile();
 // All sources in order (see above); logs the printable form.
 NetSettings LoadNetSettings(const std::filesystem::path& dataFolder);
 
-// A printable form for logs, with the signing key shown as "***".
+// A printable form for logs, with the signing key and any user name and password of the host
+// or the time-service URL shown as "***".
 std::string ToString(const NetSettings& settings);
+
+// A host ("user:password@cdn.example.com") or URL ("http://user:password@host/path") with its
+// user information replaced by "***", for logs.
+std::string WithoutUserInfo(std::string_view address);
 
 // "https://" + host.
 std::string CdnBaseUrl(const NetSettings& settings);

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/NetSettings.h"
 #include "tests/net/CdnProcess.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ class NetSettingsTest : public ::testing::Test {
             }
         }
     }
-    void WriteConfig(const std::string& text) {
-        std::ofstream(scratch.Path() / "cadence.cfg") << text;
-    }
+    void WriteConfig(const std::string& text) { std::ofstream(scratch.Path() / "cadence.cfg") << text; }
 
     nettest::ScratchDir scratch;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
@@ -95,10 +94,8 @@ TEST_F(NetSettingsTest, KeyNeverReachesTheLogOrThePrintableForm) {
     // Among the lines, one pasted without "key =" (so it is reported as malformed).
     WriteConfig(std::string("sign_key = ") + kKey + "\n" + kKey + "\n");
     std::vector<std::string> records;
-    const int sink =
-        platform::AddLogSink([&](platform::LogLevel, std::string_view, std::string_view text) {
-            records.emplace_back(text);
-        });
+    const int sink = platform::AddLogSink(
+        [&](platform::LogLevel, std::string_view, std::string_view text) { records.emplace_back(text); });
     const NetSettings s = platform::LoadNetSettings(scratch.Path());
     platform::RemoveLogSink(sink);
 
@@ -107,8 +104,34 @@ TEST_F(NetSettingsTest, KeyNeverReachesTheLogOrThePrintableForm) {
     EXPECT_NE(printable.find("sign_key=***"), std::string::npos) << printable;
     EXPECT_EQ(printable.find(kKey), std::string::npos);
     ASSERT_FALSE(records.empty());
-    for (const auto& r : records)
-        EXPECT_EQ(r.find(kKey), std::string::npos) << r;
+    for (const auto& r : records) EXPECT_EQ(r.find(kKey), std::string::npos) << r;
+}
+
+TEST_F(NetSettingsTest, UserNameAndPasswordNeverReachTheLog) {
+    struct Case {
+        std::string line;
+        std::string printable;  // as ToString shows the setting
+    };
+    const Case cases[] = {
+        {"cdn_host = https://cadence:hunter2@cdn.example.com/", "cdn_host=***@cdn.example.com "},
+        {"cdn_host = cadence:hunter2@cdn.example.com:8443", "cdn_host=***@cdn.example.com:8443 "},
+        // A stray '/' or '@' in the password is still covered.
+        {"cdn_host = cadence:hun/ter@2@cdn.example.com", "cdn_host=***@cdn.example.com "},
+        {"time_url = http://cadence:hunter2@time.example.com/t?mail=a@b",
+         "time_url=http://***@time.example.com/t?mail=a@b "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteConfig(c.line + "\n");
+        testing_support::LogCapture log;
+        const NetSettings s = platform::LoadNetSettings(scratch.Path());
+        EXPECT_NE(platform::ToString(s).find(c.printable), std::string::npos) << platform::ToString(s);
+        EXPECT_EQ(log.Count("hunter2"), 0u);
+        EXPECT_EQ(log.Count("ter@2"), 0u);
+        EXPECT_EQ(log.Count("cadence:"), 0u);
+        // The requests still carry them.
+        EXPECT_NE((platform::CdnBaseUrl(s) + s.timeUrl).find("cadence:hun"), std::string::npos);
+    }
 }
 
 TEST_F(NetSettingsTest, DevDefaultsPointAtTheLocalServer) {
@@ -118,8 +141,7 @@ TEST_F(NetSettingsTest, DevDefaultsPointAtTheLocalServer) {
     EXPECT_EQ(dev.timeUrl.rfind("http://127.0.0.1:", 0), 0u) << dev.timeUrl;
     EXPECT_EQ(dev.caFile, scratch.Path() / "xdg" / "cadence" / "certs" / "ca.pem");
     ASSERT_EQ(dev.signKey.size(), 32u);
-    for (char c : dev.signKey)
-        EXPECT_TRUE(c >= 'a' && c <= 'z');
+    for (char c : dev.signKey) EXPECT_TRUE(c >= 'a' && c <= 'z');
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kKey = "songwebtestsigningkeyforcadenceq";
+constexpr const char* kPassword = "hunter2";
 
 std::string SongBytes(size_t size, uint32_t seed) {
     std::string bytes = std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10);
@@ -99,6 +100,7 @@ class SongWebTest : public ::testing::Test {
         const std::regex signature("[0-9a-f]{32}");
         for (const auto& r : log->Records()) {
             EXPECT_EQ(r.text.find(kKey), std::string::npos) << r.text;
+            EXPECT_EQ(r.text.find(kPassword), std::string::npos) << r.text;
             EXPECT_FALSE(std::regex_search(r.text, signature)) << r.text;
         }
         log.reset();
@@ -134,9 +136,9 @@ class SongWebTest : public ::testing::Test {
         EXPECT_TRUE(servers.back()->Start(options, base, &error)) << error;
         auto& cdn = *servers.back();
         std::ofstream(game->DataFolder() / "cadence.cfg")
-            << "cdn_host = 127.0.0.1:" << cdn.Port() << "\n"
+            << "cdn_host = " << userInfo << "127.0.0.1:" << cdn.Port() << "\n"
             << "sign_key = " << kKey << "\n"
-            << "time_url = http://127.0.0.1:" << cdn.TimePort() << "/time\n"
+            << "time_url = http://" << userInfo << "127.0.0.1:" << cdn.TimePort() << "/time\n"
             << "ca_file = " << certs.ca.string() << "\n";
         return cdn;
     }
@@ -187,6 +189,8 @@ class SongWebTest : public ::testing::Test {
     std::unique_ptr<testing_support::LogCapture> log;
     std::vector<std::unique_ptr<nettest::CdnProcess>> servers;
     std::vector<int> completed;
+    // Put in front of the host of both URLs.
+    std::string userInfo;
 };
 
 TEST_F(SongWebTest, SignedDownloadLandsInTheCacheAndIsNotFetchedAgain) {
@@ -233,6 +237,19 @@ TEST_F(SongWebTest, FarOffDeviceClockFallsBackToServerTimeInUtcPlus8) {
     const auto stats = Stats(cdn);
     EXPECT_EQ(stats["time"], 1);
     EXPECT_EQ(SongCount(stats, 2211), 2) << "the refused probe, then the download";
+}
+
+TEST_F(SongWebTest, UserNameAndPasswordInTheSettingsStayOutOfTheLog) {
+    userInfo = std::string("cadence:") + kPassword + "@";
+    auto& cdn = StartCdn(FarOffOffset());
+    Fetch(2211);
+    ASSERT_TRUE(RunUntil([&] { return !completed.empty(); })) << "no completion";
+    EXPECT_EQ(ReadFile(SongWebMgr::CacheFile(2211)), songs[2211]);
+    const std::string host = "host ***@127.0.0.1:" + std::to_string(cdn.Port()) + " song 2211";
+    EXPECT_TRUE(log->Contains("First  : " + host));
+    EXPECT_TRUE(log->Contains("Server : " + host));
+    EXPECT_TRUE(log->Contains("time_url=http://***@127.0.0.1:"));
+    // TearDown checks that no line holds the password.
 }
 
 TEST_F(SongWebTest, SilentTimeServiceFailsOnce) {
