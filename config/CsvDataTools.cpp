@@ -5,6 +5,7 @@
 
 #include "frame/LoadMgr.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void CsvDataTools::SplitCells(std::string_view line, std::vector<std::string_vie
 
 void CsvDataTools::LogBadKey(std::string_view path, size_t lineNumber, std::string_view cell) {
     platform::Logf(platform::LogLevel::Error, kTag, "表 {} 读取失败: line {} has no integer key: \"{}\"",
-                   path, lineNumber, cell);
+                   path, lineNumber, platform::LogExcerpt(cell));
 }
 
 void CsvDataTools::LogRepeatedKey(std::string_view path) {
@@ -136,5 +137,5 @@ void CsvDataTools::LogCellError(std::string_view failure, std::string_view rowTy
                                 std::string_view cell) {
     platform::LogError(kTag, "报错信息: " + std::string(failure) + "  --》 \r\n  " + std::string(rowType) +
                                  "  里的字段 ：" + std::string(field) + "类型  对应不上值 " +
-                                 std::string(cell));
+                                 platform::LogExcerpt(cell));
 }

@@ -133,6 +133,31 @@ TEST(CsvFormat, CellErrorNamesRowTypeFieldAndCell) {
     EXPECT_NE(text.find("  --》 \r\n  Probe  里的字段 ：value类型  对应不上值 x"), std::string::npos) << text;
 }
 
+TEST(CsvFormat, HugeBadCellIsQuotedShort) {
+    const std::string huge(10 * 1024 * 1024, '9');
+    const std::string hugeText = "x" + huge;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool tableReads;
+    };
+    const Case cases[] = {
+        {"bad key", "h\n" + hugeText + ",a,1,1\n", false},
+        {"bad number", "h\n7,a," + hugeText + ",1\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::LogCapture log;
+        EXPECT_EQ(CsvDataTools::ReadCsvText<Probe>(c.text, "csv/probe").has_value(), c.tableReads);
+        ASSERT_EQ(log.Errors(), 1u);
+        const std::string& text = log.Records().back().text;
+        EXPECT_LT(text.size(), 400u);
+        EXPECT_NE(text.find("x999"), std::string::npos) << text;
+        EXPECT_NE(text.find("… (" + std::to_string(hugeText.size()) + " bytes in all)"), std::string::npos)
+            << text;
+    }
+}
+
 TEST(CsvFormat, CrLfTableReadsLikeLf) {
     const std::string lf = "id,text,value,count\n1,a,1.25,3\n2, b ,2,4\n\n3,c,0,0\n";
     std::string crlf;
