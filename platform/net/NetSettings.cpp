@@ -3,10 +3,13 @@
 #include "platform/core/BuildInfo.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/store/Paths.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace platform {
@@ -49,6 +52,59 @@ bool IsWellFormedKey(std::string_view key) {
     return true;
 }
 
+bool IsKnownKey(std::string_view key) {
+    return key == "cdn_host" || key == "sign_key" || key == "time_url" || key == "ca_file";
+}
+
+// Notepad's UTF-8 files start with one.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+struct ConfigLine {
+    int number = 0;
+    bool hasEquals = false;
+    std::string_view key;
+    std::string_view value;
+};
+
+// The lines that are neither blank nor comments, trimmed and split at the first '='.
+std::vector<ConfigLine> SplitConfig(std::string_view text) {
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    std::vector<ConfigLine> lines;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        ConfigLine out;
+        out.number = number;
+        if (const size_t eq = line.find('='); eq != std::string_view::npos) {
+            out.hasEquals = true;
+            out.key = Trim(line.substr(0, eq));
+            out.value = Trim(line.substr(eq + 1));
+        }
+        lines.push_back(out);
+    }
+    return lines;
+}
+
+bool ReadText(const std::filesystem::path& file, std::string* text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return false;
+    *text = std::move(s).str();
+    return true;
+}
+
+// The files CheckSettingsFile has told about, so that loading does not tell again.
+std::set<std::string>& CheckedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
 void Set(NetSettings& settings, std::string_view key, std::string_view value) {
     if (key == "cdn_host") {
         settings.cdnHost = NormaliseHost(value);
@@ -64,30 +120,75 @@ void Set(NetSettings& settings, std::string_view key, std::string_view value) {
 }  // namespace
 
 void ParseNetConfig(std::string_view text, NetSettings& settings) {
-    int lineNumber = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        if (line.empty() || line.front() == '#') continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            // The line itself is not shown: it may hold the key.
-            Logf(LogLevel::Warning, kTag, "config line {} has no '=', ignored", lineNumber);
-            continue;
-        }
-        Set(settings, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    for (const ConfigLine& line : SplitConfig(text)) {
+        if (line.hasEquals) Set(settings, line.key, line.value);
     }
 }
 
+std::vector<std::string> CheckNetConfig(std::string_view text) {
+    std::vector<std::string> warnings;
+    if (text.substr(0, kBom.size()) == kBom) {
+        warnings.emplace_back(
+            "the file starts with a byte-order mark, which is skipped; save it as plain UTF-8");
+    }
+    std::map<std::string_view, int> seen;
+    for (const ConfigLine& line : SplitConfig(text)) {
+        const std::string where = "line " + std::to_string(line.number);
+        if (!line.hasEquals) {
+            // The line itself is not shown: it may hold the key.
+            warnings.push_back(where + " has no '=', ignored");
+            continue;
+        }
+        if (line.key.empty()) {
+            warnings.push_back(where + " has no key before '=', ignored");
+            continue;
+        }
+        if (!IsKnownKey(line.key)) {
+            // A pasted signing key is never shown, even in the place of a key.
+            const std::string shown = IsWellFormedKey(line.key) ? std::string("(not shown)")
+                                                                : "\"" + LogExcerpt(line.key, 40) + "\"";
+            warnings.push_back(where + ": unknown key " + shown +
+                               ", ignored (the keys are cdn_host, sign_key, time_url and ca_file)");
+            continue;
+        }
+        if (const auto [it, first] = seen.emplace(line.key, line.number); !first) {
+            warnings.push_back(where + " sets " + std::string(line.key) + " again (first on line " +
+                               std::to_string(it->second) + "); the later line wins");
+            it->second = line.number;
+        }
+        if (line.key == "sign_key" && !line.value.empty() && !IsWellFormedKey(line.value)) {
+            warnings.push_back(where + ": sign_key is not 32 lowercase letters");
+        }
+        if (line.key == "ca_file" && !line.value.empty()) {
+            std::error_code ec;
+            const std::filesystem::path ca = ResolveCaFile(line.value);
+            if (!std::filesystem::is_regular_file(ca, ec)) {
+                warnings.push_back(where + ": ca_file " + LogExcerpt(ca.string()) + " does not exist");
+            }
+        }
+    }
+    return warnings;
+}
+
+std::vector<std::string> CheckSettingsFile(const std::filesystem::path& file) {
+    CheckedFiles().insert(file.lexically_normal().string());
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    std::string text;
+    if (!ReadText(file, &text)) return {"cannot read " + file.string()};
+    std::vector<std::string> warnings = CheckNetConfig(text);
+    for (std::string& w : warnings) w = file.filename().string() + ": " + w;
+    return warnings;
+}
+
+std::filesystem::path NetConfigFile(const std::filesystem::path& dataFolder) {
+    return dataFolder / "cadence.cfg";
+}
+
 bool ReadNetConfigFile(const std::filesystem::path& file, NetSettings& settings) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    ParseNetConfig(text.str(), settings);
+    std::string text;
+    if (!ReadText(file, &text)) return false;
+    ParseNetConfig(text, settings);
     return true;
 }
 
@@ -111,7 +212,12 @@ std::filesystem::path DevNetConfigFile() {
 NetSettings LoadNetSettings(const std::filesystem::path& dataFolder) {
     NetSettings settings;
     ReadNetConfigFile(DevNetConfigFile(), settings);
-    ReadNetConfigFile(dataFolder / "cadence.cfg", settings);
+    const std::filesystem::path file = NetConfigFile(dataFolder);
+    // Normally checked at start; otherwise its faults are told here, at first use.
+    if (!CheckedFiles().contains(file.lexically_normal().string())) {
+        for (const std::string& warning : CheckSettingsFile(file)) LogWarning(kTag, warning);
+    }
+    ReadNetConfigFile(file, settings);
     ApplyNetEnvironment(settings);
     if (!settings.signKey.empty() && !IsWellFormedKey(settings.signKey)) {
         LogWarning(kTag, "the URL-signing key is not 32 lowercase letters");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,8 +27,19 @@ struct NetSettings {
     std::filesystem::path caFile;
 };
 
-// Applies the key = value lines of one config text. Unknown keys are ignored.
+// Applies the key = value lines of one config text. Unknown keys and malformed lines are
+// ignored (CheckNetConfig tells about them); a leading byte-order mark is skipped.
 void ParseNetConfig(std::string_view text, NetSettings& settings);
+// The faults of one config text, one warning each: lines without '=', blank and unknown
+// keys, keys set twice, a malformed signing key, a missing CA file, a byte-order mark.
+// Warnings never quote the signing key and quote other text only briefly.
+std::vector<std::string> CheckNetConfig(std::string_view text);
+// CheckNetConfig of a settings file, each warning prefixed with the file's name; none for a
+// file that does not exist (it is optional). The game calls it at start, on
+// NetConfigFile(DataFolder()), and logs the warnings; LoadNetSettings then does not repeat them.
+std::vector<std::string> CheckSettingsFile(const std::filesystem::path& file);
+// "cadence.cfg" of a data folder.
+std::filesystem::path NetConfigFile(const std::filesystem::path& dataFolder);
 // Applies a config file; false when it does not exist or cannot be read.
 bool ReadNetConfigFile(const std::filesystem::path& file, NetSettings& settings);
 // Applies the CADENCE_* environment variables that are set and not empty.
@@ -36,7 +48,8 @@ void ApplyNetEnvironment(NetSettings& settings);
 // The development defaults file of the source tree.
 std::filesystem::path DevNetConfigFile();
 
-// All sources in order (see above); logs the printable form.
+// All sources in order (see above); logs the printable form, and the warnings of the data
+// folder's file unless CheckSettingsFile has already been asked about it.
 NetSettings LoadNetSettings(const std::filesystem::path& dataFolder);
 
 // A printable form for logs, with the signing key and any user name and password of the host

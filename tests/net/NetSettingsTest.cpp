@@ -134,6 +134,75 @@ TEST_F(NetSettingsTest, UserNameAndPasswordNeverReachTheLog) {
     }
 }
 
+TEST_F(NetSettingsTest, CheckTellsEachFaultOfAConfigText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> warnings;  // each the start or a part of one warning, in order
+    };
+    const std::string longKey(10000, 'k');
+    const Case cases[] = {
+        {"clean", "# settings\n\ncdn_host = a.example.com\nsign_key = " + std::string(kKey) + "\n", {}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "cdn_host = a.example.com\n",
+         {"byte-order mark"}},
+        {"no '='", "cdn_host a.example.com\n", {"line 1 has no '='"}},
+        {"blank key", "\n = a.example.com\n", {"line 2 has no key before '='"}},
+        {"unknown key", "cdn_hots = a.example.com\n", {"line 1: unknown key \"cdn_hots\""}},
+        {"pasted signing key as a key", std::string(kKey) + " = x\n", {"line 1: unknown key (not shown)"}},
+        {"long unknown key", longKey + " = x\n", {"line 1: unknown key \"kkkk"}},
+        {"set twice", "time_url = a\ntime_url = b\n", {"line 2 sets time_url again (first on line 1)"}},
+        {"malformed signing key", "sign_key = Short\n", {"line 1: sign_key is not 32 lowercase letters"}},
+        {"missing CA file",
+         "ca_file = /no/such/ca.pem\n",
+         {"line 1: ca_file /no/such/ca.pem does not exist"}},
+        {"several",
+         "a\n=b\nc = d\n",
+         {"line 1 has no '='", "line 2 has no key", "line 3: unknown key \"c\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> warnings = platform::CheckNetConfig(c.text);
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << (warnings.empty() ? "" : warnings[0]);
+        for (size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+            EXPECT_EQ(warnings[i].find(kKey), std::string::npos) << warnings[i];
+            EXPECT_LT(warnings[i].size(), 200u) << warnings[i];
+        }
+    }
+}
+
+TEST_F(NetSettingsTest, ByteOrderMarkDoesNotHideTheFirstKey) {
+    NetSettings s;
+    platform::ParseNetConfig(
+        "\xEF\xBB\xBF"
+        "cdn_host = a.example.com\n",
+        s);
+    EXPECT_EQ(s.cdnHost, "a.example.com");
+}
+
+TEST_F(NetSettingsTest, SettingsFileIsCheckedAtStartAndNotToldAgainOnLoad) {
+    EXPECT_TRUE(platform::CheckSettingsFile(scratch.Path() / "cadence.cfg").empty())
+        << "the file is optional";
+    WriteConfig("colour = blue\n");
+    const auto file = platform::NetConfigFile(scratch.Path());
+    const std::vector<std::string> warnings = platform::CheckSettingsFile(file);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("cadence.cfg: line 1: unknown key \"colour\"", 0), 0u) << warnings[0];
+    {
+        testing_support::LogCapture log;
+        platform::LoadNetSettings(scratch.Path());
+        EXPECT_EQ(log.Count("colour"), 0u) << "told once, at start";
+    }
+    // Without the check at start, loading tells.
+    nettest::ScratchDir unchecked;
+    std::ofstream(unchecked.Path() / "cadence.cfg") << "colour = blue\n";
+    testing_support::LogCapture log;
+    platform::LoadNetSettings(unchecked.Path());
+    EXPECT_EQ(log.Count("cadence.cfg: line 1: unknown key \"colour\""), 1u);
+}
+
 TEST_F(NetSettingsTest, DevDefaultsPointAtTheLocalServer) {
     NetSettings dev;
     ASSERT_TRUE(platform::ReadNetConfigFile(platform::DevNetConfigFile(), dev));

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    for (const std::string& warning : platform::CheckSettingsFile(options->config)) {
+        std::fprintf(stderr, "cadence-cdn: %s\n", warning.c_str());
+    }
     platform::NetSettings settings;
     platform::ReadNetConfigFile(options->config, settings);
     platform::ApplyNetEnvironment(settings);
