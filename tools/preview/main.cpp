@@ -1,7 +1,9 @@
-// cadence-preview RESOURCE_PATH --out FILE [--size WxH] [--lang CODE] [--assets DIR]
+// cadence-preview RESOURCE_PATH --out FILE [--size WxH] [--lang CODE] [--assets DIR]...
 //
 // Draws the template in a hidden window (Xvfb, or SDL_VIDEODRIVER=offscreen) and writes the
 // picture as PNG.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,39 +16,59 @@
 
 #include <filesystem>
 
+namespace {
+
+// "WxH" with both sides in 1..8192.
+bool ParseSize(const std::string& text, int* width, int* height) {
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &tail) == 2 && *width > 0 && *height > 0 &&
+           *width <= 8192 && *height <= 8192;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     preview::Options options;
     std::string out;
     std::vector<std::string> assets;  // extra resource roots, searched first
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--out") {
-            out = next();
-        } else if (a == "--size") {
-            std::string v = next();
-            if (std::sscanf(v.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
-                options.height <= 0 || options.width > 8192 || options.height > 8192) {
-                std::fprintf(stderr, "cadence-preview: --size takes WxH, not '%s'\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--assets") {
-            assets.push_back(next());
-        } else if (a == "--lang") {
-            options.language = next();
-        } else if (!a.empty() && a[0] != '-' && options.resourcePath.empty()) {
-            options.resourcePath = a;
-        } else {
-            std::fprintf(stderr, "cadence-preview: unknown argument '%s'\n", a.c_str());
-            return 2;
-        }
-    }
-    if (options.resourcePath.empty() || out.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: cadence-preview RESOURCE_PATH --out FILE [--size WxH] [--lang CODE] [--assets DIR]\n");
+    std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+
+    CLI::App app(
+        "renders a template (a screen or a 3-D model) to a PNG, in a hidden window (Xvfb, or "
+        "SDL_VIDEODRIVER=offscreen)",
+        "cadence-preview");
+    app.add_option("RESOURCE_PATH", options.resourcePath,
+                   "resource path of the template (Prefabs/UI/Tips/Tips)")
+        ->type_name("")
+        ->required();
+    app.add_option("--out", out, "PNG file to write")->type_name("FILE")->required();
+    app.add_option("--size", size, "picture size in pixels, each side 1 to 8192")
+        ->type_name("WxH")
+        ->capture_default_str()
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0;
+                int h = 0;
+                return ParseSize(text, &w, &h) ? std::string() : "not WxH with sides 1 to 8192: " + text;
+            },
+            ""));
+    app.add_option("--lang", options.language, "interface language code (the profile's by default)")
+        ->type_name("CODE");
+    // One folder per --assets, so that a folder never swallows the resource path after it.
+    app.add_option("--assets", assets, "extra resource folder, searched first; may be repeated")
+        ->type_name("DIR")
+        ->allow_extra_args(false);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "cadence-preview: %s\nRun with --help for more information.\n", e.what());
         return 2;
     }
+    ParseSize(size, &options.width, &options.height);
+
     if (!assets.empty()) {
         platform::Folders folders = platform::DefaultFolders();
         folders.data = std::filesystem::temp_directory_path() / "cadence-preview";
