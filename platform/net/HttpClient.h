@@ -26,7 +26,7 @@ namespace platform {
 class HttpClient;
 
 // What is kept of the body of a reply other than 200.
-inline constexpr int64_t kKeptErrorBodyBytes = 64 * 1024;
+inline constexpr int64_t kKeptErrorBodyBytes = int64_t{64} * 1024;
 
 struct HttpOptions {
     // Limit for the whole request; 0 for none.
@@ -39,7 +39,7 @@ struct HttpOptions {
     // Download mode: the file the body ends up in. Empty: the body is kept in memory.
     std::filesystem::path downloadTo;
     // Memory mode: a status-200 body longer than this fails the request; 0 for no limit.
-    int64_t maxBodyBytes = 16 * 1024 * 1024;
+    int64_t maxBodyBytes = int64_t{16} * 1024 * 1024;
 };
 
 enum class HttpState {

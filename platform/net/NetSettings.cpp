@@ -6,6 +6,8 @@
 #include "platform/core/LogExcerpt.h"
 #include "platform/store/Paths.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -147,13 +149,14 @@ std::vector<std::string> CheckNetConfig(std::string_view text) {
             // A pasted signing key is never shown, even in the place of a key.
             const std::string shown = IsWellFormedKey(line.key) ? std::string("(not shown)")
                                                                 : "\"" + LogExcerpt(line.key, 40) + "\"";
-            warnings.push_back(where + ": unknown key " + shown +
-                               ", ignored (the keys are cdn_host, sign_key, time_url and ca_file)");
+            warnings.push_back(fmt::format(
+                "{}: unknown key {}, ignored (the keys are cdn_host, sign_key, time_url and ca_file)", where,
+                shown));
             continue;
         }
         if (const auto [it, first] = seen.emplace(line.key, line.number); !first) {
-            warnings.push_back(where + " sets " + std::string(line.key) + " again (first on line " +
-                               std::to_string(it->second) + "); the later line wins");
+            warnings.push_back(fmt::format("{} sets {} again (first on line {}); the later line wins", where,
+                                           line.key, it->second));
             it->second = line.number;
         }
         if (line.key == "sign_key" && !line.value.empty() && !IsWellFormedKey(line.value)) {
@@ -177,7 +180,8 @@ std::vector<std::string> CheckSettingsFile(const std::filesystem::path& file) {
     std::string text;
     if (!ReadText(file, &text)) return {"cannot read " + file.string()};
     std::vector<std::string> warnings = CheckNetConfig(text);
-    for (std::string& w : warnings) w = file.filename().string() + ": " + w;
+    const std::string name = file.filename().string() + ": ";
+    for (std::string& w : warnings) w.insert(0, name);
     return warnings;
 }
 

@@ -100,15 +100,13 @@ std::optional<CdnOptions> ParseCdnOptions(const std::vector<std::string>& args, 
                                           std::string* error) {
     CdnOptions o = Defaults();
     *help = false;
-    auto app = MakeParser(&o);
     // CLI11 takes a vector of arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
-        app->parse(reversed);
+        MakeParser(&o)->parse(reversed);
     } catch (const CLI::CallForHelp&) {
         *help = true;
-        return o;
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Error& e) {
         *error = e.what();
         return std::nullopt;
     }

@@ -144,7 +144,7 @@ void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
             const size_t size = static_cast<size_t>(options.errorBodyMb) << 20;
             res.set_content_provider(size, "text/plain",
                                      [](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         static const std::string block(64 * 1024, 'e');
+                                         static const std::string block(size_t{64} * 1024, 'e');
                                          return sink.write(block.data(), std::min(length, block.size()));
                                      });
         }
@@ -175,7 +175,7 @@ void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
     if (options.noLength || options.chunked) {
         auto provider = [data, sent, cut = options.cutBody](size_t offset, httplib::DataSink& sink) {
             if (offset < sent)
-                return sink.write(data->data() + offset, std::min<size_t>(sent - offset, 64 * 1024));
+                return sink.write(data->data() + offset, std::min<size_t>(sent - offset, size_t{64} * 1024));
             if (cut) return false;
             sink.done();
             return true;

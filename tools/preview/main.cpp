@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,49 +26,64 @@ bool ParseSize(const std::string& text, int* width, int* height) {
            *width <= 8192 && *height <= 8192;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct CommandLine {
     preview::Options options;
     std::string out;
     std::vector<std::string> assets;  // extra resource roots, searched first
-    std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+};
 
-    CLI::App app(
-        "renders a template (a screen or a 3-D model) to a PNG, in a hidden window (Xvfb, or "
-        "SDL_VIDEODRIVER=offscreen)",
-        "cadence-preview");
-    app.add_option("RESOURCE_PATH", options.resourcePath,
-                   "resource path of the template (Prefabs/UI/Tips/Tips)")
-        ->type_name("")
-        ->required();
-    app.add_option("--out", out, "PNG file to write")->type_name("FILE")->required();
-    app.add_option("--size", size, "picture size in pixels, each side 1 to 8192")
-        ->type_name("WxH")
-        ->capture_default_str()
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                int w = 0;
-                int h = 0;
-                return ParseSize(text, &w, &h) ? std::string() : "not WxH with sides 1 to 8192: " + text;
-            },
-            ""));
-    app.add_option("--lang", options.language, "interface language code (the profile's by default)")
-        ->type_name("CODE");
-    // One folder per --assets, so that a folder never swallows the resource path after it.
-    app.add_option("--assets", assets, "extra resource folder, searched first; may be repeated")
-        ->type_name("DIR")
-        ->allow_extra_args(false);
+// The exit code when the program ends here (help, or a bad command line); -1 to go on.
+int Parse(int argc, char** argv, CommandLine& line) {
+    std::string size = std::to_string(line.options.width) + "x" + std::to_string(line.options.height);
+    // Built inside the try: CLI11 reports a bad option set by throwing, too.
+    std::unique_ptr<CLI::App> parser;
     try {
+        parser = std::make_unique<CLI::App>(
+            "renders a template (a screen or a 3-D model) to a PNG, in a hidden window (Xvfb, or "
+            "SDL_VIDEODRIVER=offscreen)",
+            "cadence-preview");
+        CLI::App& app = *parser;
+        app.add_option("RESOURCE_PATH", line.options.resourcePath,
+                       "resource path of the template (Prefabs/UI/Tips/Tips)")
+            ->type_name("")
+            ->required();
+        app.add_option("--out", line.out, "PNG file to write")->type_name("FILE")->required();
+        app.add_option("--size", size, "picture size in pixels, each side 1 to 8192")
+            ->type_name("WxH")
+            ->capture_default_str()
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    int w = 0;
+                    int h = 0;
+                    return ParseSize(text, &w, &h) ? std::string() : "not WxH with sides 1 to 8192: " + text;
+                },
+                ""));
+        app.add_option("--lang", line.options.language, "interface language code (the profile's by default)")
+            ->type_name("CODE");
+        // One folder per --assets, so that a folder never swallows the resource path after it.
+        app.add_option("--assets", line.assets, "extra resource folder, searched first; may be repeated")
+            ->type_name("DIR")
+            ->allow_extra_args(false);
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
+        std::fputs(parser->help().c_str(), stdout);
         return 0;
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Error& e) {
         std::fprintf(stderr, "cadence-preview: %s\nRun with --help for more information.\n", e.what());
         return 2;
     }
-    ParseSize(size, &options.width, &options.height);
+    ParseSize(size, &line.options.width, &line.options.height);
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    if (const int code = Parse(argc, argv, line); code >= 0) return code;
+    preview::Options& options = line.options;
+    const std::string& out = line.out;
+    const std::vector<std::string>& assets = line.assets;
 
     if (!assets.empty()) {
         platform::Folders folders = platform::DefaultFolders();
