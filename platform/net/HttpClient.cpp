@@ -276,7 +276,10 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
     if (result != CURLE_OK) {
         r.state = HttpState::Failed;
         r.timedOut = result == CURLE_OPERATION_TIMEDOUT;
-        if (r.error.empty()) {
+        if (r.error.empty() && result == CURLE_UNSUPPORTED_PROTOCOL && r.responseCode / 100 == 3) {
+            // The target is not named: it may carry the URL's signature.
+            r.error = "refused a redirect to a URL that is not HTTPS";
+        } else if (r.error.empty()) {
             r.error = r.errorBuffer[0] ? std::string(r.errorBuffer.data())
                                        : std::string(curl_easy_strerror(result));
         }

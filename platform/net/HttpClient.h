@@ -45,7 +45,8 @@ struct HttpOptions {
 enum class HttpState {
     Running,
     Done,       // a reply arrived (any status code) and was read whole
-    Failed,     // no reply, TLS failure, time-out, cut-off body, or the file could not be written
+    Failed,     // no reply, TLS failure, time-out, a redirect away from HTTPS, a body cut off (or not
+                // known to be whole, or empty, in download mode), or the file could not be written
     Cancelled,  // Cancel() or dropped before completion
 };
 

@@ -295,6 +295,7 @@ TEST_F(CdnTest, RedirectsAreFollowedOnlyToHttps) {
         EXPECT_EQ(r->State(), c.cached ? HttpState::Done : HttpState::Failed);
         if (!c.cached) {
             EXPECT_TRUE(nettest::FilesIn(downloads).empty());
+            EXPECT_EQ(r->Error(), "refused a redirect to a URL that is not HTTPS");
         }
         EXPECT_EQ(Stats(cdn)["songs"]["2210"], c.requests);
         std::filesystem::remove_all(downloads);
