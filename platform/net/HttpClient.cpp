@@ -264,11 +264,10 @@ std::string HttpClient::WholeBodyProblem(const HttpRequest& r, bool framed) {
 void HttpClient::Finish(HttpRequest& r, int curlResult) {
     auto* easy = static_cast<CURL*>(r.easy);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+    // The final reply's own length: a progress report may have come from a redirect before it.
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-        announced >= 0) {
-        r.total = announced;
-    }
+    const bool known = curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK;
+    r.total = known && announced >= 0 ? announced : -1;
     const bool framed = BodyIsFramed(easy);
     auto result = static_cast<CURLcode>(curlResult);
     // The write callback stopped a diagnosis body at its limit: the reply itself is complete.
