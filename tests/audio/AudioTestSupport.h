@@ -83,7 +83,7 @@ class AudioGame : public ::testing::Test {
         folders.resourceRoots = {resources.Path()};
         std::string error;
         ASSERT_TRUE(platform::InitFolders(folders, &error)) << error;
-        platform::InitAudio(true);
+        platform::InitAudio(platform::CreateFrameClockedAudioDriver());
         AppSetDataCtrl::ResetInstance();
         AudioMgr::ResetInstance();
         NativeAudioMgr::ResetInstance();  // registers its fade with this boot's scheduler

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/SdlAudioDriver.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // SDL's silent driver runs a real device thread with real callbacks.
 TEST(SdlDevice, ClockRunsOnTheDeviceThreadAndNeverGoesBack) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::InitAudio(false);
+    platform::InitAudio(platform::sdl::CreateSdlAudioDriver());
     if (platform::AudioHeadless()) {
         platform::ShutdownAudio();
         GTEST_SKIP() << "no SDL audio driver here";
