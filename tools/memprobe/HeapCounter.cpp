@@ -21,9 +21,10 @@ namespace {
 
 // Libraries whose allocations are the graphics driver's and the window system's.
 bool DriverLibrary(const char* name) {
-    static constexpr const char* kDriver[] = {"gallium", "_dri", "dri.so", "LLVM", "libGL", "libEGL", "glapi",
-                                              "libgbm", "libdrm", "swrast", "mesa", "libX", "libxcb", "libxshm",
-                                              "libwayland", "libepoxy", "libvulkan", "libsensors", "libelf"};
+    static constexpr const char* kDriver[] = {"gallium",  "_dri",      "dri.so",     "LLVM",    "libGL",
+                                              "libEGL",   "glapi",     "libgbm",     "libdrm",  "swrast",
+                                              "mesa",     "libX",      "libxcb",     "libxshm", "libwayland",
+                                              "libepoxy", "libvulkan", "libsensors", "libelf"};
     for (const char* d : kDriver) {
         if (std::strstr(name, d)) return true;
     }
@@ -163,7 +164,9 @@ void* calloc(size_t count, size_t size) {
     if (p) std::memset(p, 0, count * size);
     return p;
 }
-void* realloc(void* p, size_t size) { return memprobe::Reallocate(p, size, Caller(__builtin_return_address(0))); }
+void* realloc(void* p, size_t size) {
+    return memprobe::Reallocate(p, size, Caller(__builtin_return_address(0)));
+}
 void* memalign(size_t alignment, size_t size) {
     return memprobe::Allocate(size, alignment, Caller(__builtin_return_address(0)));
 }

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -87,14 +87,16 @@ int main(int argc, char** argv) {
     });
     const int code = app::RunApp(options);
     const memprobe::HeapFigures heap = memprobe::Heap();
-    std::printf("mode %s, output %s, %lld frames, song %s at %d ms\n", options.headless ? "headless" : "windowed",
+    std::printf("mode %s, output %s, %lld frames, song %s at %d ms\n",
+                options.headless ? "headless" : "windowed",
                 options.headless ? "frame-clocked" : "sdl (dummy)", static_cast<long long>(options.frames),
                 song.c_str(), positionMs);
     std::printf("game heap, peak                  %8.1f MiB\n", Mib(heap.gamePeakBytes));
     std::printf("driver and window system, peak   %8.1f MiB\n", Mib(heap.otherPeakBytes));
     std::printf("the song's stream                %8.2f MiB\n", Mib(songBytes));
     std::printf("whole heap (mallinfo2), peak     %8.1f MiB\n", Mib(mallocPeak));
-    std::printf("peak resident size (VmHWM)       %8.1f MiB\n", static_cast<double>(StatusKb("VmHWM")) / 1024.0);
+    std::printf("peak resident size (VmHWM)       %8.1f MiB\n",
+                static_cast<double>(StatusKb("VmHWM")) / 1024.0);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     return failed ? 1 : code;
