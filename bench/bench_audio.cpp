@@ -77,7 +77,7 @@ void BM_StreamedSongToFirstSound(benchmark::State& state) {
     const auto file = ClickTrackCopies(static_cast<int>(state.range(0)));
     platform::AudioWorkers& workers = platform::SharedAudioWorkers();
     double seconds = 0.0, memory = 0.0, heap = 0.0;
-    std::vector<float> block(512 * 2);
+    std::vector<float> block(size_t{512} * 2);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto stream = std::make_shared<platform::AudioStream>(file);
@@ -164,7 +164,7 @@ void BM_RunClockAgainstHeardPosition(benchmark::State& state) {
         clip->samples.resize(size_t{182} * 44100 * 2);
         return clip;
     }();
-    std::vector<float> block(512 * 2);
+    std::vector<float> block(size_t{512} * 2);
     for (auto _ : state) {
         platform::DeviceClock device(44100, 512);
         platform::Mixer mixer;

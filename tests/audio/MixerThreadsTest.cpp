@@ -62,7 +62,7 @@ class Device {
   public:
     explicit Device(Mixer& mixer)
         : thread_([this, &mixer] {
-              std::vector<float> buffer(256 * 2);
+              std::vector<float> buffer(size_t{256} * 2);
               tCounting = true;
               while (!stop_.load()) {
                   mixer.Mix(buffer.data(), 256);

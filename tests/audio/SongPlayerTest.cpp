@@ -247,7 +247,7 @@ class SongClockInRun : public AudioGame {
         platform::SetHeadlessAudioTap([&](const float* s, int frames) {
             const int64_t first = mixer.DeviceFrames() - frames;
             for (int i = 0; i < frames && onset < 0; ++i) {
-                if (std::abs(s[2 * i]) < 0.2f) continue;
+                if (std::abs(s[2 * static_cast<size_t>(i)]) < 0.2f) continue;
                 if (first + i - quietSince > 2205) onset = first + i;
                 quietSince = first + i;
             }
