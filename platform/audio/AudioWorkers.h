@@ -28,6 +28,8 @@ class AudioWorkers {
     void Post(std::function<void()> job);
     // Keeps `stream` decoded ahead for as long as it lives.
     void Watch(std::weak_ptr<AudioStream> stream);
+    // Looks at the streams now rather than at the next poll (a seek wants new blocks soon).
+    void Wake() { wake_.notify_all(); }
     // True once Stop began: long jobs check it to end early.
     bool Stopping() const;
     // Finishes the job in hand on each thread and joins them; queued jobs are dropped.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/audio/AudioStream.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
@@ -110,7 +111,10 @@ void Mixer::FreeRetired() {
 }
 
 VoiceId Mixer::CreateVoice() {
-    if (freeSlots_.empty()) return 0;
+    if (freeSlots_.empty()) {
+        LogWarning("audio", "all " + std::to_string(kMaxVoices) + " voices are in use; a sound stays silent");
+        return 0;
+    }
     const VoiceId id = nextId_++;
     Control& c = controls_[id];
     c.slot = freeSlots_.back();

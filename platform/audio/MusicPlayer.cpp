@@ -146,6 +146,7 @@ void PlayMusic(int handle) {
     if (!s) return;
     // A replay after the end starts the clock again from the start.
     AudioMixer().Play(s->voice);
+    SharedAudioWorkers().Wake();  // a replay decodes from the start again
     ResetClock(*s);
 }
 
@@ -199,6 +200,7 @@ void SeekMusic(int handle, int ms) {
     if (!s) return;
     ms = std::clamp(ms, 0, MusicDurationMs(handle));
     AudioMixer().Seek(s->voice, static_cast<int64_t>(ms) * s->stream->Rate() / 1000);
+    SharedAudioWorkers().Wake();
     ResetClock(*s);
 }
 
