@@ -55,19 +55,19 @@ Mixer::Snapshot Mixer::Read(uint16_t slot, bool withSegments) const {
     for (;;) {
         const uint32_t before = view.sequence.load(std::memory_order_acquire);
         if ((before & 1u) != 0) continue;  // being written; it takes a few stores
-        s.epoch = view.epoch.load(std::memory_order_relaxed);
-        s.pos = view.pos.load(std::memory_order_relaxed);
-        s.rest = view.rest.load(std::memory_order_relaxed);
-        s.playing = view.playing.load(std::memory_order_relaxed);
-        s.finished = view.finished.load(std::memory_order_relaxed);
-        s.segmentCount = withSegments ? view.segmentCount.load(std::memory_order_relaxed) : 0;
+        s.epoch = view.epoch.load(std::memory_order_acquire);
+        s.pos = view.pos.load(std::memory_order_acquire);
+        s.rest = view.rest.load(std::memory_order_acquire);
+        s.playing = view.playing.load(std::memory_order_acquire);
+        s.finished = view.finished.load(std::memory_order_acquire);
+        s.segmentCount = withSegments ? view.segmentCount.load(std::memory_order_acquire) : 0;
         for (uint32_t i = 0; i < s.segmentCount && i < kSegments; ++i) {
             const AtomicSegment& a = view.segments[i];
             s.segments[i] =
-                Segment{a.device.load(std::memory_order_relaxed), a.count.load(std::memory_order_relaxed),
-                        a.clip.load(std::memory_order_relaxed), a.step.load(std::memory_order_relaxed)};
+                Segment{a.device.load(std::memory_order_acquire), a.count.load(std::memory_order_acquire),
+                        a.clip.load(std::memory_order_acquire), a.step.load(std::memory_order_acquire)};
         }
-        std::atomic_thread_fence(std::memory_order_acquire);
+        // The loads above are acquires, so this one cannot move before them.
         if (view.sequence.load(std::memory_order_relaxed) == before) return s;
     }
 }
@@ -373,23 +373,23 @@ void Mixer::Apply(const Command& command) {
 void Mixer::Publish(uint16_t slot) {
     Voice& v = voices_[slot];
     View& view = views_[slot];
-    const uint32_t sequence = view.sequence.load(std::memory_order_relaxed);
-    view.sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    view.epoch.store(v.epoch, std::memory_order_relaxed);
-    view.pos.store(v.pos, std::memory_order_relaxed);
-    view.rest.store(v.rest, std::memory_order_relaxed);
-    view.playing.store(v.playing, std::memory_order_relaxed);
-    view.finished.store(v.finished, std::memory_order_relaxed);
-    view.segmentCount.store(static_cast<uint32_t>(v.segmentCount), std::memory_order_relaxed);
+    // Odd while writing; the stores are releases, so a reader that sees one of them also sees
+    // the odd count and reads again.
+    const uint32_t sequence = view.sequence.fetch_add(1, std::memory_order_acq_rel);
+    view.epoch.store(v.epoch, std::memory_order_release);
+    view.pos.store(v.pos, std::memory_order_release);
+    view.rest.store(v.rest, std::memory_order_release);
+    view.playing.store(v.playing, std::memory_order_release);
+    view.finished.store(v.finished, std::memory_order_release);
+    view.segmentCount.store(static_cast<uint32_t>(v.segmentCount), std::memory_order_release);
     size_t index = v.segmentHead;
     for (size_t i = 0; i < v.segmentCount; ++i) {
         const Segment& s = v.segments[index];
         AtomicSegment& a = view.segments[i];
-        a.device.store(s.device, std::memory_order_relaxed);
-        a.count.store(s.count, std::memory_order_relaxed);
-        a.clip.store(s.clip, std::memory_order_relaxed);
-        a.step.store(s.step, std::memory_order_relaxed);
+        a.device.store(s.device, std::memory_order_release);
+        a.count.store(s.count, std::memory_order_release);
+        a.clip.store(s.clip, std::memory_order_release);
+        a.step.store(s.step, std::memory_order_release);
         index = (index + kSegments - 1) % kSegments;
     }
     view.sequence.store(sequence + 2, std::memory_order_release);
