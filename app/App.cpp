@@ -181,7 +181,7 @@ int RunApp(const AppOptions& options) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
     }
-    platform::InitAudio(options.headless);
+    platform::InitAudio(backend->CreateAudioDriver());
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
     Boot();
