@@ -84,7 +84,8 @@ bool CommitTempFile(std::FILE* temp, const std::filesystem::path& tempPath,
                     const std::filesystem::path& target, std::string* error) {
     bool ok = temp != nullptr;
     if (!ok) SetError(error, "cannot write", tempPath, EBADF);
-    if (ok && (std::fflush(temp) != 0 || ::fsync(fileno(temp)) != 0)) {
+    // A write error earlier on the stream (a short file) is sticky: it must not be committed.
+    if (ok && (std::fflush(temp) != 0 || std::ferror(temp) != 0 || ::fsync(fileno(temp)) != 0)) {
         SetError(error, "cannot flush", tempPath, errno);
         ok = false;
     }

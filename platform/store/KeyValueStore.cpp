@@ -57,7 +57,7 @@ bool QuickCheck(Attempt& attempt, sqlite3* db) {
     return true;
 }
 
-sqlite3* OpenConnection(Attempt& attempt, const std::filesystem::path& file, int flags) {
+sqlite3* OpenConnection(Attempt& attempt, const std::string& file, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -73,7 +73,7 @@ sqlite3* OpenConnection(Attempt& attempt, const std::filesystem::path& file, int
 // Opens the file and proves it is a healthy database with our table.
 Attempt TryOpen(const std::filesystem::path& file) {
     Attempt attempt;
-    sqlite3* db = OpenConnection(attempt, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3* db = OpenConnection(attempt, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db) return attempt;
     // WAL with full sync: a crash or power loss keeps either the old or the new value.
     bool healthy = QuickCheck(attempt, db) && Exec(attempt, db, "PRAGMA journal_mode=WAL") &&
@@ -88,17 +88,53 @@ Attempt TryOpen(const std::filesystem::path& file) {
     return attempt;
 }
 
-// A store that cannot be written (disk full, read-only): one connection that never writes.
-// Exclusive locking keeps SQLite's WAL index in memory, which a full disk has no room for.
-Attempt TryOpenForReading(const std::filesystem::path& file) {
-    Attempt attempt;
-    sqlite3* db = OpenConnection(attempt, file, SQLITE_OPEN_READWRITE);
-    if (!db) return attempt;
+bool IsLocked(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A file path as an SQLite URI ("file:" + the path with its special characters escaped).
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+sqlite3* OpenForReading(Attempt& attempt, const std::string& uri, int flags) {
+    sqlite3* db = OpenConnection(attempt, uri, flags | SQLITE_OPEN_URI);
+    if (!db) return nullptr;
+    // Exclusive locking keeps SQLite's WAL index in memory, which a full disk has no room for.
     if (!Exec(attempt, db, "PRAGMA locking_mode=EXCLUSIVE") || !QuickCheck(attempt, db)) {
         sqlite3_close(db);
-        return attempt;
+        return nullptr;
     }
-    attempt.db = db;
+    return db;
+}
+
+// A store that cannot be written (disk full, read-only): one connection that never writes.
+Attempt TryOpenForReading(const std::filesystem::path& file) {
+    Attempt attempt;
+    attempt.db = OpenForReading(attempt, FileUri(file, "mode=rw"), SQLITE_OPEN_READWRITE);
+    if (!attempt.db) attempt.db = OpenForReading(attempt, FileUri(file, "mode=ro"), SQLITE_OPEN_READONLY);
+    // A read-only folder cannot get the WAL's side files. With no log left over, everything
+    // is in the main file, which is then safe to read as unchanging; but never past a lock,
+    // which says another program is changing it.
+    const std::filesystem::path wal = file.string() + "-wal";
+    std::error_code ec;
+    bool noLog = !std::filesystem::exists(wal, ec) && !ec;
+    if (!noLog) noLog = std::filesystem::file_size(wal, ec) == 0 && !ec;
+    if (!attempt.db && noLog && !IsLocked(attempt.code)) {
+        attempt.db = OpenForReading(attempt, FileUri(file, "immutable=1"), SQLITE_OPEN_READONLY);
+    }
     return attempt;
 }
 
@@ -135,7 +171,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     if (!attempt.db) {
         // Full, read-only, locked: the values are still there, so the file is never moved.
         std::string reason = attempt.message;
-        attempt = TryOpenForReading(file);
+        // Past a lock nothing can be read either; say so at once.
+        if (!IsLocked(attempt.code)) attempt = TryOpenForReading(file);
         if (!attempt.db) {
             std::string message = "cannot open the key-value store " + file.string() + ": " + reason;
             Logf(LogLevel::Error, kTag, "{}", message);
@@ -149,7 +186,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     // The writer thread commits through a connection of its own, so reads on the frame thread
     // never wait for its fsync.
     Attempt writing;
-    sqlite3* writer = OpenConnection(writing, file, SQLITE_OPEN_READWRITE);
+    sqlite3* writer = OpenConnection(writing, file.string(), SQLITE_OPEN_READWRITE);
     if (!writer || !Exec(writing, writer, "PRAGMA synchronous=FULL")) {
         sqlite3_close(writer);
         sqlite3_close(attempt.db);
