@@ -68,7 +68,7 @@ TEST_P(AtomicFileTest, OnAFullDiskKeepsTheOldFileWhole) {
     ASSERT_TRUE(GetParam().write(target, "old state", &error)) << error;
     disk.Fill();
 
-    EXPECT_FALSE(GetParam().write(target, std::string(64 * 1024, 'x'), &error));
+    EXPECT_FALSE(GetParam().write(target, std::string(size_t{64} * 1024, 'x'), &error));
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     EXPECT_EQ(Text(target), "old state");
     disk.Free();
