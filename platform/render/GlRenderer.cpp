@@ -359,6 +359,7 @@ class GlRenderer final : public Renderer {
     }
 
     const RenderStats& Stats() const override { return stats_; }
+    void Finish() override { glFinish(); }
 
     void DrawScreenText(const std::string& text, glm::vec4 rect, glm::vec4 color, float size) override {
         screenTexts_.push_back({text, rect, color, size});

@@ -41,6 +41,8 @@ class Renderer {
     // The last frame, top row first.
     virtual bool ReadPixels(ImagePixels& out) = 0;
     virtual const RenderStats& Stats() const = 0;
+    // Waits until the GPU has carried out every command given so far (benchmarks).
+    virtual void Finish() = 0;
 
     // Text drawn over everything in the next frame only, in screen pixels from the top-left
     // corner (the frame-rate meter).

@@ -78,8 +78,10 @@ class SdlBackend final : public Backend {
                static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
+    void Present() override { SDL_GL_SwapWindow(window_); }
+
     void EndFrame() override {
-        SDL_GL_SwapWindow(window_);
+        Present();
         // Honour the target frame rate.
         const Uint64 freq = SDL_GetPerformanceFrequency();
         const int fps = std::max(1, TargetFrameRate());
