@@ -208,8 +208,6 @@ int RunApp(const AppOptions& options) {
             }
         }
         renderer->Render(graph);
-        const platform::ScreenSize screen = platform::Screen();
-        renderer->Present(screen.width, screen.height);
     });
 
     bool quit = false;

@@ -98,7 +98,6 @@ void BM_RenderFrame300Blocks200Widgets(benchmark::State& state) {
     const ScreenSize screen = Screen();  // the window's drawable, as the game draws it
     auto frame = [&] {
         renderer->Render(SceneGraph::Instance());
-        renderer->Present(screen.width, screen.height);
         backend->Present();
         renderer->Finish();
     };

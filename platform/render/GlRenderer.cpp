@@ -271,18 +271,15 @@ class GlRenderer final : public Renderer {
         return true;
     }
 
+    explicit GlRenderer(RenderTarget target) : target_(target) {}
+
     void Render(SceneGraph& graph) override {
         stats_ = {};
         ScreenSize screen = Screen();
-        EnsureTarget(std::max(1, screen.width), std::max(1, screen.height));
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, width_, height_);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        width_ = std::max(1, screen.width);
+        height_ = std::max(1, screen.height);
+        if (target_ == RenderTarget::Offscreen) EnsureTarget(width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_ == RenderTarget::Offscreen ? fbo_ : 0);
         UploadGlyphs();
 
         UpdateUiLayout(graph);
@@ -294,27 +291,33 @@ class GlRenderer final : public Renderer {
         for (const auto& root : graph.Roots()) Collect(root.get(), false);
         std::stable_sort(cameras_.begin(), cameras_.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        const bool merged = ClearFrame();
         for (Camera* cam : cameras_) {
             ++stats_.cameras;
             glm::vec4 vp = cam->viewport;
-            glViewport(static_cast<GLint>(vp.x * width_), static_cast<GLint>(vp.y * height_),
-                       static_cast<GLsizei>(vp.z * width_), static_cast<GLsizei>(vp.w * height_));
-            if (cam->clear == Camera::Clear::Color) {
+            viewport_ = {static_cast<GLint>(vp.x * width_), static_cast<GLint>(vp.y * height_),
+                         static_cast<GLsizei>(vp.z * width_), static_cast<GLsizei>(vp.w * height_)};
+            glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+            if (cam == cameras_.front() && merged) {
+                // Cleared with the frame.
+            } else if (cam->clear == Camera::Clear::Color) {
                 glClearColor(cam->background.r, cam->background.g, cam->background.b, cam->background.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                ClearViewport(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                depthDirty_ = false;
             } else if (cam->clear == Camera::Clear::Depth) {
-                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                depthClearPending_ = true;  // cleared only if this camera tests depth at all
             }
             glm::mat4 viewProj = cam->ViewProjection();
             DrawMeshes(*cam, viewProj);
-            std::vector<Canvas*> own;
+            ownCanvases_.clear();
             for (Canvas* c : canvases_) {
-                if (c->RenderCamera() == cam) own.push_back(c);
+                if (c->RenderCamera() == cam) ownCanvases_.push_back(c);
             }
-            std::stable_sort(own.begin(), own.end(), [](const Canvas* a, const Canvas* b) {
+            std::stable_sort(ownCanvases_.begin(), ownCanvases_.end(), [](const Canvas* a, const Canvas* b) {
                 return a->sortingOrder < b->sortingOrder;
             });
-            for (Canvas* c : own) DrawCanvas(*c, viewProj, cam->cullingMask);
+            for (Canvas* c : ownCanvases_) DrawCanvas(*c, viewProj, cam->cullingMask);
+            depthClearPending_ = false;
         }
         // Overlay canvases and screen text, in pixels.
         glViewport(0, 0, width_, height_);
@@ -324,31 +327,24 @@ class GlRenderer final : public Renderer {
             if (!c->RenderCamera()) DrawCanvas(*c, pixels, ~LayerBit(kLayerHideUI));
         }
         DrawScreenTexts(pixels);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    void Present(int windowWidth, int windowHeight) override {
-        if (!fbo_) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, windowWidth, windowHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     bool ReadPixels(ImagePixels& out) override {
-        if (!fbo_) return false;
+        if (target_ == RenderTarget::Offscreen && !fbo_) return false;
         out.width = width_;
         out.height = height_;
         out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        // The window's back buffer still holds the frame until the swap.
+        if (target_ == RenderTarget::Offscreen) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+        }
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         std::vector<uint8_t> flipped(out.rgba.size());
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         size_t row = static_cast<size_t>(width_) * 4;
         for (int y = 0; y < height_; ++y) {
             std::memcpy(&out.rgba[static_cast<size_t>(y) * row],
@@ -368,15 +364,58 @@ class GlRenderer final : public Renderer {
   private:
     // ---------------------------------------------------------------- targets and textures
 
+    // The frame's one clear of colour, depth and stencil: in the first camera's background when
+    // it clears the whole screen (true then: that camera needs no clear of its own).
+    bool ClearFrame() {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        const Camera* first = cameras_.empty() ? nullptr : cameras_.front();
+        const bool merged = first && first->clear == Camera::Clear::Color && first->viewport.x <= 0.0f &&
+                            first->viewport.y <= 0.0f && first->viewport.x + first->viewport.z >= 1.0f &&
+                            first->viewport.y + first->viewport.w >= 1.0f;
+        glm::vec4 bg = merged ? first->background : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ++stats_.clears;
+        depthDirty_ = false;
+        depthClearPending_ = false;
+        return merged;
+    }
+
+    // Clears the current camera's viewport only; masks leave the stencil at zero, so it never
+    // needs clearing again within a frame.
+    void ClearViewport(GLbitfield buffers) {
+        const bool whole =
+            viewport_[0] <= 0 && viewport_[1] <= 0 && viewport_[2] >= width_ && viewport_[3] >= height_;
+        if (!whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        }
+        glDepthMask(GL_TRUE);
+        glClear(buffers);
+        if (!whole) glDisable(GL_SCISSOR_TEST);
+        ++stats_.clears;
+    }
+
+    // Before a camera's first draw that tests depth: a depth-clearing camera clears only when
+    // an earlier camera left depth behind.
+    void UseDepth() {
+        if (depthClearPending_ && depthDirty_) ClearViewport(GL_DEPTH_BUFFER_BIT);
+        depthClearPending_ = false;
+        depthDirty_ = true;
+    }
+
     void EnsureTarget(int w, int h) {
-        if (fbo_ && w == width_ && h == height_) return;
+        if (fbo_ && w == fboWidth_ && h == fboHeight_) return;
         if (fbo_) {
             glDeleteFramebuffers(1, &fbo_);
             glDeleteRenderbuffers(1, &colorRb_);
             glDeleteRenderbuffers(1, &depthRb_);
         }
-        width_ = w;
-        height_ = h;
+        fboWidth_ = w;
+        fboHeight_ = h;
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorRb_);
         glGenRenderbuffers(1, &depthRb_);
@@ -390,7 +429,6 @@ class GlRenderer final : public Renderer {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Logf(LogLevel::Error, kTag, "offscreen target {}x{} is incomplete", w, h);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool repeat) {
@@ -541,6 +579,8 @@ class GlRenderer final : public Renderer {
                 return a.material->renderQueue < b.material->renderQueue;
             return a.depth > b.depth;
         });
+        if (opaque.empty() && blended.empty() && !HasWorldEffects()) return;
+        UseDepth();
         glUseProgram(meshProgram_);
         glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, &viewProj[0][0]);
         glm::vec3 light = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
@@ -559,6 +599,8 @@ class GlRenderer final : public Renderer {
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
+
+    bool HasWorldEffects() const { return !particleSystems_.empty() || !strips_.empty(); }
 
     void DrawItems(const std::vector<MeshItem>& items) {
         if (items.empty()) return;
@@ -839,7 +881,6 @@ class GlRenderer final : public Renderer {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
-        glClear(GL_STENCIL_BUFFER_BIT);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture_);
         batchTexture_ = 0;
@@ -1155,8 +1196,14 @@ class GlRenderer final : public Renderer {
     std::vector<std::vector<fx::StripPoint>> stripCache_;
     std::vector<fx::StripVertex> stripVertices_;
     uint64_t glyphRevision_ = 0;
+    RenderTarget target_;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int fboWidth_ = 0, fboHeight_ = 0;
     int width_ = 0, height_ = 0;
+    std::array<GLint, 4> viewport_{};
+    bool depthDirty_ = false;         // depth written since the last clear
+    bool depthClearPending_ = false;  // the current camera asked for a clear of depth
+    std::vector<Canvas*> ownCanvases_;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> textures_;
     std::unordered_map<std::string, GLuint> resourceTextures_;
@@ -1174,8 +1221,8 @@ class GlRenderer final : public Renderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
-    auto r = std::make_unique<GlRenderer>();
+std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderTarget target) {
+    auto r = std::make_unique<GlRenderer>(target);
     if (!r->Init(error)) return nullptr;
     return r;
 }
