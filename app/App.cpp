@@ -17,7 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"

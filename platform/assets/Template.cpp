@@ -6,7 +6,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/MaterialFile.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {

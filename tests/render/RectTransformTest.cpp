@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Device.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RectTransform.h"
