@@ -1,0 +1,2 @@
+# The layer check runs as a CMake script over the real tree and over small fixture trees.
+target_compile_definitions(test_platform PRIVATE CADENCE_CMAKE_COMMAND="${CMAKE_COMMAND}")
