@@ -26,7 +26,9 @@ void ReadMaterials(const json& section, TemplateContext& ctx,
         if (auto mat = ParseMaterial(value, key, &why)) {
             ctx.shared[SharedKey(key)] = mat;
         } else {
-            fail("material '" + key + "': " + why);
+            std::string problem = "material '";
+            problem.append(key).append("': ").append(why);
+            fail(problem);
         }
     }
 }

@@ -47,7 +47,7 @@ void BuildScene() {
     glass->color = {1, 1, 1, 0.5f};
     for (int i = 0; i < 60; ++i) {
         Node* b = world->AddChild("block");
-        b->SetPosition({(i % 10) * 0.3f - 1.5f, (i / 10) * 0.3f - 1.0f, 6.0f + (i % 3)});
+        b->SetPosition({(i % 10) * 0.3f - 1.5f, static_cast<float>(i / 10) * 0.3f - 1.0f, 6.0f + (i % 3)});
         auto* r = b->AddComponent<MeshRenderer>();
         r->mesh.kind = (i % 2) ? PrimitiveKind::RoundedBox : PrimitiveKind::TriangularPrism;
         r->mesh.size = glm::vec3(0.2f);
@@ -78,7 +78,8 @@ void BuildScene() {
     AttachRootCanvas(canvas);
     auto sprite = FindSprite("Common/btn_blue");  // none without generated content: plain quads
     for (int i = 0; i < 40; ++i) {
-        Node* w = Widget(canvas, {(i % 4) * 170.0f - 255.0f, (i / 4) * 60.0f - 300.0f}, {160, 50});
+        Node* w = Widget(canvas, {(i % 4) * 170.0f - 255.0f, static_cast<float>(i / 4) * 60.0f - 300.0f},
+                         {160, 50});
         auto* img = w->AddComponent<Image>();
         img->sprite = sprite;
         img->type = Image::Type::Sliced;
