@@ -78,18 +78,20 @@ void BuildScene() {
 // The whole frame as the player gets it: drawing, the swap, and the GPU (llvmpipe's
 // threads on the desktop) done with it. Process CPU time counts the driver's threads too.
 void BM_RenderFrame300Blocks200Widgets(benchmark::State& state) {
-    auto backend = CreateSdlBackend();
-    BackendConfig config;
-    config.width = 720;
-    config.height = 1560;
-    config.visible = false;
-    config.vsync = false;  // the swap must not wait for the display
-    std::string error;
-    if (!backend->Init(config, &error)) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
+    // One window for every repetition: a window made again may be given another size.
+    static std::unique_ptr<Backend> backend;
+    static std::unique_ptr<Renderer> renderer;
+    static std::string error;
+    if (!backend) {
+        backend = CreateSdlBackend();
+        BackendConfig config;
+        config.width = 720;
+        config.height = 1560;
+        config.visible = false;
+        config.vsync = false;  // the swap must not wait for the display
+        if (!backend->Init(config, &error)) error = "no display: " + error;
+        if (error.empty()) renderer = Renderer::Create(&error);
     }
-    auto renderer = Renderer::Create(&error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
         return;
