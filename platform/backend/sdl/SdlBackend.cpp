@@ -75,8 +75,7 @@ class SdlBackend final : public Backend {
         BeginPointerFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, events);
-        return static_cast<double>(SDL_GetPerformanceCounter() - start_) /
-               static_cast<double>(SDL_GetPerformanceFrequency());
+        return Seconds();
     }
 
     void Present() override { SDL_GL_SwapWindow(window_); }
@@ -139,6 +138,11 @@ class SdlBackend final : public Backend {
         if (paused == paused_) return;
         paused_ = paused;
         events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
+        // A hidden or minimised window may swap without waiting: give vsync another chance.
+        if (!paused && vsyncIgnored_) {
+            vsyncIgnored_ = false;
+            ConfigurePacing();
+        }
     }
 
     void Handle(const SDL_Event& e, std::vector<AppEvent>& events) {
