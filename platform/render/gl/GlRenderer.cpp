@@ -47,6 +47,8 @@ class GlRenderer final : public Renderer {
     explicit GlRenderer(RenderTarget target) : target_(target) {}
 
     bool Init(std::string* error) {
+        canInvalidate_ = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
+                         epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
         textures_.Init();
         if (!meshes_.Init(error, textures_, stats_) || !batch_.Init(error, textures_, stats_)) return false;
         canvases_.Init(batch_, textures_, ribbons_, stats_);
@@ -105,6 +107,7 @@ class GlRenderer final : public Renderer {
             if (!c->RenderCamera()) canvases_.Draw(*c, pixels, ~LayerBit(kLayerHideUI));
         }
         screenTexts_.Draw(pixels, height_, batch_, textures_);
+        DiscardDepthAndStencil();
     }
 
     bool ReadPixels(ImagePixels& out) override {
@@ -177,6 +180,19 @@ class GlRenderer final : public Renderer {
         ++stats_.clears;
     }
 
+    // Depth and stencil are of no use once the frame is drawn: a tiled GPU then need not
+    // write them back to memory.
+    void DiscardDepthAndStencil() {
+        if (!canInvalidate_) return;
+        if (target_ == RenderTarget::Offscreen) {
+            const GLenum attachments[] = {GL_DEPTH_STENCIL_ATTACHMENT};
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, attachments);
+        } else {
+            const GLenum attachments[] = {GL_DEPTH, GL_STENCIL};
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+        }
+    }
+
     void EnsureTarget(int w, int h) {
         if (fbo_ && w == fboWidth_ && h == fboHeight_) return;
         if (fbo_) {
@@ -242,6 +258,7 @@ class GlRenderer final : public Renderer {
     }
 
     RenderTarget target_;
+    bool canInvalidate_ = false;  // GLES 3.0, GL 4.3 or ARB_invalidate_subdata
     RenderStats stats_;
     TextureCache textures_;
     UiBatch batch_;
