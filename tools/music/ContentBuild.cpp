@@ -125,7 +125,7 @@ bool RenderScoreText(const std::string& text, const std::string& soundFont, Outp
         // The encoder's lowpass takes a little loudness and its ringing adds a little peak:
         // master, listen to the decoded MP3, and master again with what it showed.
         std::vector<unsigned char> mp3;
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < 6; ++round) {
             if (!MasterMix(score, mix, trim, pcm, master, error)) return false;
             if (!EncodeMp3(pcm, mp3, error)) return false;
             std::vector<float> heard;

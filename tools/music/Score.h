@@ -64,7 +64,7 @@ struct Score {
 inline constexpr double kSongLoudness = -14.0;
 inline constexpr double kLoopLoudness = -18.0;
 inline constexpr double kSoundLoudness = -16.0;
-inline constexpr double kTruePeakCeilingDb = -1.5;  // where the limiter holds the peaks
+inline constexpr double kTruePeakCeilingDb = -2.0;  // where the limiter holds the peaks
 inline constexpr double kMaxHeardPeakDb = -1.2;     // decoded: a margin under -1 dBTP
 
 // The loudness a score is mastered to: its own, or its kind's.
