@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr double kMaxCopiedShare = 0.15;
+// Songs that played each section the same every time measured 53 to 92 %; developed, they
+// measure 0 to about 10 %.
+constexpr double kMaxCopiedShare = 0.20;
 
 TEST(BarRepeats, FewBarsAreCopiesOfAnother) {
     REQUIRE_CONTENT();

@@ -535,6 +535,17 @@ Steps BassSection(const SongStyle& s, const Harmony& h, const SectionMaterial& m
         bass[at] = NoteName(std::clamp(pickup, 28, 50));
         bass[at + 1] = "-";
     }
+    // In a section's second half the bass climbs an octave on the third beat.
+    if (sec.kind != Kind::Intro && sec.kind != Kind::Outro) {
+        for (int bar = sec.bars / 2; bar < sec.bars; ++bar) {
+            std::string& t = bass[static_cast<size_t>(bar * kStepsPerBar + 8)];
+            if (t == "-" || t == ".") continue;
+            std::string note = t;
+            if (note.back() == '!' || note.back() == '\'') note.pop_back();
+            const int key = NoteKey(note);
+            if (key >= 0 && key + 12 <= 55) t = NoteName(key + 12);
+        }
+    }
     if (occ.final) {
         // The last time round the bass leans on every downbeat.
         for (int bar = 0; bar < sec.bars; ++bar) {
@@ -545,10 +556,10 @@ Steps BassSection(const SongStyle& s, const Harmony& h, const SectionMaterial& m
     return bass;
 }
 
-// A sustained part that joins later verses and choruses: the chord's third and fifth high.
+// A sustained part that joins every section that comes back: the chord's third and fifth high.
 Steps PadSection(const SongStyle& s, const Harmony& h, const SectionPlan& sec, const Occurrence& occ) {
     Steps pad(static_cast<size_t>(sec.bars) * kStepsPerBar, ".");
-    const bool joins = occ.index > 0 && (sec.kind == Kind::Chorus || sec.kind == Kind::Verse);
+    const bool joins = occ.index > 0 && sec.kind != Kind::Intro && sec.kind != Kind::Outro;
     if (!joins || s.loop) return pad;
     for (int bar = 0; bar < sec.bars; ++bar) {
         const int degree = sec.chords[bar % sec.chords.size()];
@@ -746,7 +757,7 @@ std::string ComposeSong(const SongStyle& s) {
           << " volume 70 pan 100 reverb 60 velocity 80\n";
         if (s.accentProgram >= 0)
             o << "part accent channel 4 program " << s.accentProgram
-              << " volume 84 pan 88 reverb 40 velocity 96\n";
+              << " volume 110 pan 88 reverb 30 velocity 112\n";
     }
 
     const std::vector<SectionPlan> sections = PlanSections(s, rnd);
