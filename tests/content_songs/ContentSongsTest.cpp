@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using content_test::Chart;
-using content_test::ChartPath;
 using content_test::EntryKind;
 using content_test::GenDir;
 using content_test::LoadChart;

@@ -37,15 +37,15 @@ class GeneratedContent : public ::testing::Test {
 TEST_F(GeneratedContent, OnlyACompleteCopyOfTheseScoresCounts) {
     struct Case {
         const char* what;
-        bool chart;  // a song's chart is there
         enum { None, Other, Current } mark;
+        bool chart;  // a song's chart is there
         bool present;
     };
     const Case cases[] = {
-        {"nothing generated", false, Case::None, false},
-        {"charts without the copy's mark: a copy cut short", true, Case::None, false},
-        {"content of other scores", true, Case::Other, false},
-        {"a complete copy of these scores", true, Case::Current, true},
+        {"nothing generated", Case::None, false, false},
+        {"charts without the copy's mark: a copy cut short", Case::None, true, false},
+        {"content of other scores", Case::Other, true, false},
+        {"a complete copy of these scores", Case::Current, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,7 +37,7 @@ class Fft {
             const int step = n_ / len;
             for (int i = 0; i < n_; i += len) {
                 for (int k = 0; k < len / 2; ++k) {
-                    const Complex t = twiddle_[k * step] * x[i + k + len / 2];
+                    const Complex t = twiddle_[static_cast<size_t>(k) * step] * x[i + k + len / 2];
                     x[i + k + len / 2] = x[i + k] - t;
                     x[i + k] += t;
                 }

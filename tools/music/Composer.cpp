@@ -462,7 +462,7 @@ std::map<std::string, std::string> DrumSection(const SongStyle& s, const Section
             // The outro winds down: the kick on the downbeat only.
             if (bar > 0) {
                 auto& kick = lines["kick"];
-                for (int i = 1; i < kStepsPerBar; ++i) kick[static_cast<size_t>(at + i)] = '.';
+                for (int i = 1; i < kStepsPerBar; ++i) kick[static_cast<size_t>(at) + i] = '.';
             }
             continue;
         }
@@ -531,14 +531,14 @@ Steps BassSection(const SongStyle& s, const Harmony& h, const SectionMaterial& m
         while (root > 47) root -= 12;
         // A step above or a fifth under the next chord's root, on the last eighth.
         const int pickup = vary.Chance(0.5) ? root + 2 : root - 5;
-        const size_t at = static_cast<size_t>(bar * kStepsPerBar + 14);
+        const size_t at = static_cast<size_t>(bar) * kStepsPerBar + 14;
         bass[at] = NoteName(std::clamp(pickup, 28, 50));
         bass[at + 1] = "-";
     }
     // In a section's second half the bass climbs an octave on the third beat.
     if (sec.kind != Kind::Intro && sec.kind != Kind::Outro) {
         for (int bar = sec.bars / 2; bar < sec.bars; ++bar) {
-            std::string& t = bass[static_cast<size_t>(bar * kStepsPerBar + 8)];
+            std::string& t = bass[static_cast<size_t>(bar) * kStepsPerBar + 8];
             if (t == "-" || t == ".") continue;
             std::string note = t;
             if (note.back() == '!' || note.back() == '\'') note.pop_back();
@@ -549,7 +549,7 @@ Steps BassSection(const SongStyle& s, const Harmony& h, const SectionMaterial& m
     if (occ.final) {
         // The last time round the bass leans on every downbeat.
         for (int bar = 0; bar < sec.bars; ++bar) {
-            std::string& t = bass[static_cast<size_t>(bar * kStepsPerBar)];
+            std::string& t = bass[static_cast<size_t>(bar) * kStepsPerBar];
             if (t != "-" && t != "." && t.back() != '!') t += "!";
         }
     }
@@ -571,7 +571,7 @@ Steps PadSection(const SongStyle& s, const Harmony& h, const SectionPlan& sec, c
             keys.push_back(key);
         }
         std::sort(keys.begin(), keys.end());
-        const size_t at = static_cast<size_t>(bar * kStepsPerBar);
+        const size_t at = static_cast<size_t>(bar) * kStepsPerBar;
         pad[at] = NoteName(keys[0]) + "+" + NoteName(keys[1]);
         for (int i = 1; i < kStepsPerBar - 1; ++i) pad[at + i] = "-";
     }
@@ -596,8 +596,8 @@ void VaryChordRhythm(Steps& bar, int variant) {
     const int strikes[2] = {variant == 1 ? 8 : 6, variant == 1 ? 14 : 12};
     for (int at : strikes) {
         bar[static_cast<size_t>(at)] = first;
-        if (at + 1 < static_cast<int>(bar.size()) && bar[static_cast<size_t>(at + 1)] == ".")
-            bar[static_cast<size_t>(at + 1)] = "-";
+        const auto next = static_cast<size_t>(at) + 1;
+        if (next < bar.size() && bar[next] == ".") bar[next] = "-";
     }
 }
 

@@ -38,7 +38,7 @@ TruePeakLimiter::TruePeakLimiter(const std::vector<float>& stereo) : input_(ster
     static const Interpolator interp;
     const auto frames = static_cast<int64_t>(stereo.size() / 2);
     peak_.assign(static_cast<size_t>(frames), 0.0f);
-    std::vector<float> channel(static_cast<size_t>(frames + 2 * kTaps), 0.0f);
+    std::vector<float> channel(static_cast<size_t>(frames + 2LL * kTaps), 0.0f);
     for (int c = 0; c < 2; ++c) {
         for (int64_t i = 0; i < frames; ++i) channel[static_cast<size_t>(i + kTaps)] = stereo[i * 2 + c];
         for (int64_t i = 0; i < frames; ++i) {

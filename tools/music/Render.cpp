@@ -211,8 +211,8 @@ bool MasterMix(const Score& score, const std::vector<float>& mix, const MasterTr
     if (score.output == OutputKind::Song) {
         std::vector<float> mono(mix.size() / 2);
         for (size_t i = 0; i < mono.size(); ++i) mono[i] = mix[i * 2] + mix[i * 2 + 1];
-        report.repeatedBars =
-            CopiedBarShare(mono, OnsetSample(score, score.beatsPerBar * kUnitsPerBeat), kCopyNoiseDb);
+        report.repeatedBars = CopiedBarShare(
+            mono, OnsetSample(score, int64_t{score.beatsPerBar} * kUnitsPerBeat), kCopyNoiseDb);
     }
     std::vector<float> mastered;
     if (!Master(score, mix, trim, mastered, report, error)) return false;
