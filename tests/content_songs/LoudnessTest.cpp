@@ -23,7 +23,7 @@ music::LoudnessFigures MeasureMp3(const std::filesystem::path& path) {
     music::LoudnessFigures figures;
     std::string error;
     EXPECT_TRUE(content_test::DecodeMp3(path.string(), stereo)) << path;
-    EXPECT_TRUE(music::MeasureLoudness(stereo, false, figures, error)) << path << ": " << error;
+    EXPECT_TRUE(music::MeasureLoudness(stereo, false, true, figures, error)) << path << ": " << error;
     return figures;
 }
 
@@ -68,7 +68,7 @@ TEST(Loudness, OneShotSoundsSitUnderTheSongs) {
         }
         music::LoudnessFigures f;
         std::string error;
-        ASSERT_TRUE(music::MeasureLoudness(stereo, true, f, error)) << error;
+        ASSERT_TRUE(music::MeasureLoudness(stereo, true, true, f, error)) << error;
         std::printf("sound %-16s %6.2f LUFS, true peak %5.2f dBTP\n", sound.name.c_str(), f.lufs,
                     f.truePeakDb);
         EXPECT_LE(f.truePeakDb, kMaxTruePeakDb);

@@ -118,25 +118,27 @@ bool RenderScoreText(const std::string& text, const std::string& soundFont, Outp
     std::vector<int16_t> pcm;
     MasterReport master;
     MasterTrim trim;
+    MixMaster mastering(score, mix);
     if (score.output == OutputKind::Sound) {
-        if (!MasterMix(score, mix, trim, pcm, master, error)) return false;
+        if (!mastering.Master(trim, pcm, master, error)) return false;
         files[score.audioPath] = WavBytes(pcm);
     } else {
-        // The encoder's lowpass takes a little loudness and its ringing adds a little peak:
-        // master, listen to the decoded MP3, and master again with what it showed.
+        // The encoder's lowpass takes a little loudness (about 0.45 LU) and its ringing adds a
+        // little peak: master, listen to the decoded MP3, and master again with what it showed.
+        trim.loudnessDb = 0.45;
         std::vector<unsigned char> mp3;
         for (int round = 0; round < 6; ++round) {
-            if (!MasterMix(score, mix, trim, pcm, master, error)) return false;
+            if (!mastering.Master(trim, pcm, master, error)) return false;
             if (!EncodeMp3(pcm, mp3, error)) return false;
             std::vector<float> heard;
             LoudnessFigures figures;
-            if (!DecodeMp3Bytes(mp3, heard, error) || !MeasureLoudness(heard, false, figures, error))
+            if (!DecodeMp3Bytes(mp3, heard, error) || !MeasureLoudness(heard, false, true, figures, error))
                 return false;
             master.lufs = figures.lufs;
             master.truePeakDb = figures.truePeakDb;
             const double missing = TargetLoudness(score) - figures.lufs;
             const double over = figures.truePeakDb - kMaxHeardPeakDb;
-            if (std::fabs(missing) < 0.05 && over <= 0) break;
+            if (std::fabs(missing) < 0.1 && over <= 0) break;
             trim.loudnessDb += missing;
             if (over > 0) trim.ceilingDb -= over + 0.05;
         }

@@ -17,7 +17,7 @@ struct StateDeleter {
 
 }  // namespace
 
-bool MeasureLoudness(const std::vector<float>& stereo, bool wholeClip, LoudnessFigures& out,
+bool MeasureLoudness(const std::vector<float>& stereo, bool wholeClip, bool truePeak, LoudnessFigures& out,
                      std::string& error) {
     const size_t frames = stereo.size() / 2;
     if (frames == 0) {
@@ -25,7 +25,7 @@ bool MeasureLoudness(const std::vector<float>& stereo, bool wholeClip, LoudnessF
         return false;
     }
     std::unique_ptr<ebur128_state, StateDeleter> st(
-        ebur128_init(2, kSampleRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+        ebur128_init(2, kSampleRate, truePeak ? EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_I));
     if (!st) {
         error = "cannot start the loudness meter";
         return false;
@@ -49,6 +49,8 @@ bool MeasureLoudness(const std::vector<float>& stereo, bool wholeClip, LoudnessF
         error = "the clip is too quiet to measure";
         return false;
     }
+    out.truePeakDb = -99.0;
+    if (!truePeak) return true;
     double peak = 0;
     for (unsigned int c = 0; c < 2; ++c) {
         double p = 0;

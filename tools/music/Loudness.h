@@ -13,8 +13,9 @@ struct LoudnessFigures {
 };
 
 // Measures interleaved stereo floats at 44100 Hz. `wholeClip` measures the mean loudness
-// of the entire clip instead of the gated integrated loudness (for sounds under a second).
-bool MeasureLoudness(const std::vector<float>& stereo, bool wholeClip, LoudnessFigures& out,
+// of the entire clip instead of the gated integrated loudness (for sounds under a second);
+// the true peak (4x oversampled, the slow part) only when asked for.
+bool MeasureLoudness(const std::vector<float>& stereo, bool wholeClip, bool truePeak, LoudnessFigures& out,
                      std::string& error);
 
 }  // namespace music

@@ -51,37 +51,6 @@ void QuietenSynthLog() {
 // peak under the ceiling. Limiting lowers the loudness a little, so the gain is searched.
 constexpr double kSoundMaxLimitDb = 3.0;
 
-bool Master(const Score& score, const std::vector<float>& stereo, const MasterTrim& trim,
-            std::vector<float>& out, MasterReport& report, std::string& error) {
-    const bool wholeClip = score.output == OutputKind::Sound;
-    const double target = TargetLoudness(score) + trim.loudnessDb;
-    const double ceilingDb = kTruePeakCeilingDb + trim.ceilingDb;
-    const auto ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20.0));
-    LoudnessFigures measured;
-    if (!MeasureLoudness(stereo, wholeClip, measured, error)) {
-        error = "the rendering is silent (" + error + ")";
-        return false;
-    }
-    const TruePeakLimiter limiter(stereo);
-    // A click is mostly peak: brought to a sound's loudness it would be limited flat, so a
-    // sound takes only as much gain as a little limiting allows and may stay quieter.
-    const double maxGainDb =
-        score.output == OutputKind::Sound ? ceilingDb + kSoundMaxLimitDb - limiter.TruePeakDb() : 99.0;
-    double gainDb = std::min(target - measured.lufs, maxGainDb);
-    for (int round = 0; round < 8; ++round) {
-        limiter.Apply(static_cast<float>(std::pow(10.0, gainDb / 20.0)), ceiling, out);
-        if (!MeasureLoudness(out, wholeClip, measured, error)) return false;
-        const double next = std::min(gainDb + target - measured.lufs, maxGainDb);
-        if (std::fabs(next - gainDb) < 0.02) break;
-        gainDb = next;
-    }
-    report.lufs = measured.lufs;
-    report.truePeakDb = measured.truePeakDb;
-    report.gainDb = gainDb;
-    report.limitDb = limiter.MaxReductionDb(static_cast<float>(std::pow(10.0, gainDb / 20.0)), ceiling);
-    return true;
-}
-
 void ToPcm(const std::vector<float>& stereo, std::vector<int16_t>& pcm) {
     pcm.resize(stereo.size());
     for (size_t i = 0; i < stereo.size(); ++i) {
@@ -204,19 +173,52 @@ bool RenderMix(const Score& score, const Timeline& timeline, const std::string& 
     return true;
 }
 
-bool MasterMix(const Score& score, const std::vector<float>& mix, const MasterTrim& trim,
-               std::vector<int16_t>& pcm, MasterReport& report, std::string& error) {
+MixMaster::MixMaster(const Score& score, const std::vector<float>& mix)
+    : score_(score), mix_(mix), limiter_(mix) {
     // Copies are counted in the mix, before the limiter's gain (which remembers what came
     // before) can tell two copies apart.
     if (score.output == OutputKind::Song) {
         std::vector<float> mono(mix.size() / 2);
         for (size_t i = 0; i < mono.size(); ++i) mono[i] = mix[i * 2] + mix[i * 2 + 1];
-        report.repeatedBars = CopiedBarShare(
-            mono, OnsetSample(score, int64_t{score.beatsPerBar} * kUnitsPerBeat), kCopyNoiseDb);
+        repeatedBars_ = CopiedBarShare(mono, OnsetSample(score, int64_t{score.beatsPerBar} * kUnitsPerBeat),
+                                       kCopyNoiseDb);
     }
-    std::vector<float> mastered;
-    if (!Master(score, mix, trim, mastered, report, error)) return false;
-    ToPcm(mastered, pcm);
+}
+
+bool MixMaster::Master(const MasterTrim& trim, std::vector<int16_t>& pcm, MasterReport& report,
+                       std::string& error) {
+    const bool wholeClip = score_.output == OutputKind::Sound;
+    const double target = TargetLoudness(score_) + trim.loudnessDb;
+    const double ceilingDb = kTruePeakCeilingDb + trim.ceilingDb;
+    const auto ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20.0));
+    LoudnessFigures measured;
+    if (!rawMeasured_) {
+        if (!MeasureLoudness(mix_, wholeClip, false, raw_, error)) {
+            error = "the rendering is silent (" + error + ")";
+            return false;
+        }
+        rawMeasured_ = true;
+    }
+    // A click is mostly peak: brought to a sound's loudness it would be limited flat, so a
+    // sound takes only as much gain as a little limiting allows and may stay quieter.
+    const double maxGainDb = wholeClip ? ceilingDb + kSoundMaxLimitDb - limiter_.TruePeakDb() : 99.0;
+    double gainDb = std::min(target - raw_.lufs, maxGainDb);
+    // Limiting lowers the loudness a little, so the gain is searched.
+    std::vector<float> out;
+    for (int round = 0; round < 8; ++round) {
+        limiter_.Apply(static_cast<float>(std::pow(10.0, gainDb / 20.0)), ceiling, out);
+        if (!MeasureLoudness(out, wholeClip, false, measured, error)) return false;
+        const double next = std::min(gainDb + target - measured.lufs, maxGainDb);
+        if (std::fabs(next - gainDb) < 0.02) break;
+        gainDb = next;
+    }
+    if (wholeClip && !MeasureLoudness(out, wholeClip, true, measured, error)) return false;
+    report.lufs = measured.lufs;
+    report.truePeakDb = measured.truePeakDb;
+    report.gainDb = gainDb;
+    report.limitDb = limiter_.MaxReductionDb(static_cast<float>(std::pow(10.0, gainDb / 20.0)), ceiling);
+    report.repeatedBars = repeatedBars_;
+    ToPcm(out, pcm);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/music/Limiter.h"
+#include "tools/music/Loudness.h"
 #include "tools/music/Score.h"
 #include "tools/music/Timeline.h"
 
@@ -49,8 +51,20 @@ struct MasterTrim {
 bool RenderMix(const Score& score, const Timeline& timeline, const std::string& soundFont,
                std::vector<float>& mix, std::string& error);
 
-// Masters a mix to its target loudness with the true peak under the ceiling, as 16-bit PCM.
-bool MasterMix(const Score& score, const std::vector<float>& mix, const MasterTrim& trim,
-               std::vector<int16_t>& pcm, MasterReport& report, std::string& error);
+// Masters one mix to its target loudness with the true peak under the ceiling, as 16-bit
+// PCM; as often as the MP3 round trip asks, the mix analysed once.
+class MixMaster {
+  public:
+    MixMaster(const Score& score, const std::vector<float>& mix);
+    bool Master(const MasterTrim& trim, std::vector<int16_t>& pcm, MasterReport& report, std::string& error);
+
+  private:
+    const Score& score_;
+    const std::vector<float>& mix_;
+    TruePeakLimiter limiter_;
+    double repeatedBars_ = 0;
+    bool rawMeasured_ = false;
+    LoudnessFigures raw_;  // the mix before mastering
+};
 
 }  // namespace music
