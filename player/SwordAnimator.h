@@ -1,0 +1,13 @@
+#pragma once
+// Ends a hand's swing: once a swing state has played through, "attack" goes back to 0 and
+// the weapon trail stops.
+
+#include "platform/fx/Animator.h"
+
+class SwordAnimator : public platform::fx::StateBehaviour {
+  public:
+    void OnStateEnter(platform::fx::Animator& animator,
+                      const platform::fx::AnimatorStateInfo& state) override;
+    void OnStateUpdate(platform::fx::Animator& animator,
+                       const platform::fx::AnimatorStateInfo& state) override;
+};
