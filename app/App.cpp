@@ -149,7 +149,11 @@ int RunApp(const AppOptions& options) {
         }
     }
     std::optional<Autoplay> autoplay;
-    if (options.autoplay) autoplay.emplace();
+    if (options.autoplay) {
+        AutoplaySettings steering;
+        if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAt = options.autoplayStopSeconds;
+        autoplay.emplace(steering);
+    }
     RunWatch watch;
     // A headless song run that never ends is a fault, not a hang.
     const double songRunLimitSeconds = 30.0 * 60.0;
@@ -211,6 +215,10 @@ int RunApp(const AppOptions& options) {
         backend->EndFrame();
     }
     if (options.song && !watch.Outcome()) exitCode = 1;
+    if (autoplay) {
+        platform::Logf(platform::LogLevel::Info, "app",
+                       "autoplay: fastest move {:.2f} screen widths a second", autoplay->FastestMove());
+    }
     platform::RemoveFrameHook(renderHook);
     platform::SetCurrentRenderer(nullptr);
     if (options.printState) {

@@ -36,6 +36,9 @@ void Describe(CLI::App& cli, AppOptions& o) {
     cli.add_option("--song", o.song, "play this song id as the song list would");
     cli.add_flag("--skip-tutorial", o.skipTutorial, "record the first-play tutorial as done first");
     cli.add_flag("--autoplay", o.autoplay, "let the steering play the song through the pointer");
+    cli.add_option("--autoplay-stop", o.autoplayStopSeconds,
+                   "the steering lets go of the weapon after this many game seconds")
+        ->check(FiniteIn(0.0, 86400.0));
     cli.add_option("--film", o.film, "write numbered PNGs of the running game into DIR");
     cli.add_option("--every", o.filmEverySeconds, "game seconds between two film pictures (default 0.5)")
         ->check(FiniteIn(0.01, 3600.0));
@@ -48,6 +51,7 @@ std::string Conflicts(const AppOptions& o, const CLI::App& cli) {
     if (o.film && o.headless) return "--film draws, so it cannot run --headless";
     if (cli.count("--every") > 0 && !o.film) return "--every needs --film DIR";
     if (o.autoplay && !o.song) return "--autoplay needs --song ID";
+    if (o.autoplayStopSeconds >= 0.0 && !o.autoplay) return "--autoplay-stop needs --autoplay";
     return {};
 }
 

@@ -104,7 +104,10 @@ void RunWatch::Step(double now) {
     }
     if (pending_ && now - endSeenAt_ >= (pending_->completed ? kHandOverSeconds : kDeathSeconds)) {
         outcome_ = pending_;
-        platform::Logf(platform::LogLevel::Info, "app", "run over: {}", OutcomeLine(*outcome_));
+        const BlockLogic* blocks = BlockLogic::Instance();
+        platform::Logf(platform::LogLevel::Info, "app",
+                       "run over: {} (playable length {} ms, {} blocks made)", OutcomeLine(*outcome_),
+                       blocks->audioLenth, blocks->createBlockCount);
     }
 }
 
