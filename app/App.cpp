@@ -18,6 +18,7 @@
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/Vibration.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
@@ -25,6 +26,7 @@
 #include "platform/store/Paths.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/UiInput.h"
+#include "player/VibrateTool.h"
 
 namespace app {
 namespace {
@@ -215,6 +217,16 @@ int RunApp(const AppOptions& options) {
         backend->EndFrame();
     }
     if (options.song && !watch.Outcome()) exitCode = 1;
+    if (options.headless && options.song) {
+        int total = 0;
+        bool allSame = true;
+        for (const platform::VibrationRecord& r : platform::RecordedVibrations()) {
+            ++total;
+            allSame = allSame && r.ms == VibrateTool::Instance()->ms;
+        }
+        platform::Logf(platform::LogLevel::Info, "app", "vibration requests: {}{}", total,
+                       allSame ? "" : " (of mixed lengths)");
+    }
     if (autoplay) {
         platform::Logf(platform::LogLevel::Info, "app",
                        "autoplay: fastest move {:.2f} screen widths a second", autoplay->FastestMove());

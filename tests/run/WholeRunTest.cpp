@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/ImageFile.h"
 #include "tests/net/CdnProcess.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -85,14 +87,17 @@ class WholeRun : public ::testing::Test {
 
     // Runs the game with these arguments on a data folder of its own (kept across runs of
     // one test when `dataDir` is given).
-    GameRun Play(const std::string& args, const fs::path& dataDir) {
+    GameRun Play(const std::string& args, const fs::path& dataDir, bool headless = true) {
         static int serial = 0;
         const fs::path err = scratch->Path() / ("log-" + std::to_string(++serial) + ".txt");
-        const std::string cmd = "env CADENCE_CDN_HOST=127.0.0.1:" + std::to_string(cdn->Port()) +
+        // The GL driver leaks at exit under the leak checker; drawing runs go without it.
+        const std::string leaks =
+            headless ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+        const std::string cmd = "env " + leaks + "CADENCE_CDN_HOST=127.0.0.1:" + std::to_string(cdn->Port()) +
                                 " CADENCE_TIME_URL=http://127.0.0.1:" + std::to_string(cdn->TimePort()) +
                                 "/time CADENCE_CA_FILE=" + certs.ca.string() + " " + CADENCE_BINARY_DIR +
-                                "/cadence --headless --data-dir " + dataDir.string() + " " + args + " 2>" +
-                                err.string();
+                                "/cadence" + (headless ? " --headless" : "") + " --data-dir " +
+                                dataDir.string() + " " + args + " 2>" + err.string();
         GameRun r;
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) return r;
@@ -130,6 +135,12 @@ TEST_P(EverySong, AutoplayEndsWithThreeStarsAndNoMiss) {
     EXPECT_EQ(outcome.at("max_combo"), outcome.at("struck")) << "a strike broke the combo: " << run.out;
     EXPECT_GT(outcome.at("coins"), 30) << run.out;
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log.substr(0, 4000);
+
+    // One vibration for every strike and every miss (vibration is on in a new profile).
+    std::smatch v;
+    ASSERT_TRUE(std::regex_search(run.log, v, std::regex(R"(vibration requests: (\d+)\n)")))
+        << run.log.substr(0, 4000);
+    EXPECT_EQ(std::stoi(v[1]), outcome.at("struck") + outcome.at("missed"));
 
     // A finger, not a teleport: never faster than a screen width in 0.1 s.
     std::smatch m;
@@ -181,10 +192,81 @@ TEST_F(WholeRun, LettingGoOfTheWeaponEndsInDeath) {
     EXPECT_LT(outcome.at("stars"), 3);
 }
 
+TEST_F(WholeRun, NoVibrationWhenTheSettingIsOff) {
+    const fs::path data = FreshData("quiet");
+    fs::create_directories(data / "json");
+    std::ofstream(data / "json" / "appSetData.json") << R"({"Sound":0,"Vibration":1})";
+    const GameRun run = Play("--autoplay --skip-tutorial --autoplay-stop 12 --song 2253", data);
+    const auto outcome = OutcomeOf(run.out);
+    ASSERT_FALSE(outcome.empty()) << run.log.substr(0, 4000);
+    ASSERT_GT(outcome.at("struck") + outcome.at("missed"), 0);
+    EXPECT_NE(run.log.find("vibration requests: 0\n"), std::string::npos) << run.log.substr(0, 4000);
+}
+
 TEST_F(WholeRun, BadSongsGetTheirExitCodes) {
     const GameRun unknown = Play("--song 123456", FreshData("bad"));
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.log.find("2253"), std::string::npos) << "the message lists the songs: " << unknown.log;
+}
+
+// Where reviewers find the pictures of runs: <build>/pictures/run/.
+fs::path PictureFolder() {
+    const fs::path dir = fs::path(CADENCE_BINARY_DIR) / "pictures" / "run";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A picture of a run in progress: mostly the night sky, with a bright track, blocks and the
+// weapon in front of it, so it has many colours and bright pixels in the lower half.
+void ExpectARunInProgress(const fs::path& file) {
+    const auto picture = platform::ReadPng(file);
+    ASSERT_TRUE(picture) << "no picture " << file;
+    const int w = picture->width;
+    const int h = picture->height;
+    const int bright = testing_support::CountPixels(*picture, {0, h / 2, w, h},
+                                                    [](int r, int g, int b) { return r + g + b > 3 * 150; });
+    EXPECT_GT(bright, w * h / 400) << file << ": the lower half has almost nothing bright";
+    std::vector<bool> seen(1 << 15);
+    int colours = 0;
+    for (int y = 0; y < h; y += 2) {
+        for (int x = 0; x < w; x += 2) {
+            const uint8_t* p = picture->At(x, y);
+            const int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++colours;
+            }
+        }
+    }
+    EXPECT_GT(colours, 200) << file << ": too few colours for a run in progress";
+}
+
+TEST_F(WholeRun, EachRunSceneOnScreen) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // One song of each theme: each plays in its own scene.
+    for (int song : {2210, 2209, 2211}) {
+        const fs::path shot = PictureFolder() / ("scene-" + std::to_string(song) + ".png");
+        fs::remove(shot);
+        const GameRun run = Play("--autoplay --skip-tutorial --song " + std::to_string(song) +
+                                     " --frames 840 --screenshot " + shot.string(),
+                                 FreshData("shot"), false);
+        EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log.substr(0, 4000);
+        ExpectARunInProgress(shot);
+    }
+}
+
+TEST_F(WholeRun, FilmOfASongsFirstSeconds) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const fs::path film = PictureFolder() / "film-2209";
+    fs::remove_all(film);
+    const GameRun run =
+        Play("--autoplay --skip-tutorial --song 2209 --frames 1320 --film " + film.string() + " --every 0.5",
+             FreshData("film"), false);
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log.substr(0, 4000);
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(film)) pictures += entry.path().extension() == ".png";
+    EXPECT_GE(pictures, 40);
+    ExpectARunInProgress(film / "frame_00030.png");
 }
 
 }  // namespace
