@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -51,4 +52,6 @@ class Equip {
 
   private:
     void StartSpin();
+    // Owns the spin: it is not one of the root's tweens, so killing those leaves it turning.
+    std::shared_ptr<int> spinOwner_ = std::make_shared<int>(0);
 };

@@ -33,6 +33,11 @@ class SceneMove : public platform::Component {
     float speed = 8.0f;  // mountains, units per second
     platform::NodeHandle parentTrans;
     glm::vec3 originPos{0.0f};
+    // Where the scene data points, as slash paths below the parent: the renderer whose
+    // material scrolls, the stars' parent, the mountains' parent.
+    std::string trackPath;
+    std::string starPath;
+    std::string mountainPath;
 
     // Reads the start values and lays out stars and mountains; the first update does it if
     // not called before.
@@ -50,7 +55,7 @@ class SceneMove : public platform::Component {
     platform::tween::Tween shake_;
 };
 
-// Registers the template component kind "sceneMove": `material` (a resource name or inline),
-// `rate`, `tileLength`, `speed`, and the slash paths `starParent` and `moveTrans` below the
-// node's parent.
+// Registers the template component kind "sceneMove": `rate`, `tileLength`, `speed`, and the
+// slash paths below the node's parent `material` (the node whose renderer's material
+// scrolls), `starParent` and `moveTrans`.
 void RegisterSceneMoveLoader();

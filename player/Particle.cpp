@@ -1,0 +1,58 @@
+#include "player/Particle.h"
+
+#include "platform/fx/ParticleSystem.h"
+
+Particle::Particle(platform::fx::ParticleSystem* _particle) : particle(_particle) {
+    if (particle && particle->GetNode()) node_ = particle->GetNode()->Handle();
+}
+
+void Particle::Reset() {
+    isPlaying = false;
+    platform::Node* node = Obj();
+    if (!node) return;
+    particle->Stop(true, platform::fx::StopBehavior::StopEmitting);
+    node->Park();
+}
+
+void Particle::SetParticleState(bool state) {
+    if (platform::Node* node = Obj()) node->SetActive(state);
+}
+
+void Particle::SetPos(const glm::vec3& _pos) {
+    if (platform::Node* node = Obj()) node->SetPosition(_pos);
+}
+
+void Particle::MovePos(float _Z) {
+    platform::Node* node = Obj();
+    if (!node) return;
+    glm::vec3 p = node->Position();
+    p.z -= _Z;
+    node->SetPosition(p);
+}
+
+void Particle::SetRot(const glm::vec3& _rot) {
+    if (platform::Node* node = Obj()) node->SetEulerAngles(_rot);
+}
+
+void Particle::Play(float seconds) {
+    isPlaying = true;
+    timer = 0.0f;
+    if (Obj()) {
+        particle->Clear(true);
+        particle->Stop(true, platform::fx::StopBehavior::StopEmittingAndClear);
+        particle->Play(true);
+    }
+    lifeTime = seconds;
+}
+
+void Particle::_Update(float _times, float _speed) {
+    if (!isPlaying) return;
+    timer += _times;
+    if (timer >= lifeTime) {
+        timer = 0.0f;
+        Reset();
+        isPlaying = false;
+        return;
+    }
+    if (CanMove) MovePos(_times * _speed);
+}
