@@ -30,9 +30,9 @@ SongProblem CheckSong(int32_t songId, std::string& why) {
         why = fmt::format("no song {} in the song table; the songs are {}", songId, SongIds());
         return SongProblem::Unknown;
     }
-    const std::string chart = "Json/song/" + std::to_string(songId) + "_all";
+    const std::string chart = std::to_string(songId) + "_all";
     if (!Mp3DataMgr::Instance()->ReadData(chart)) {
-        why = fmt::format("song {}: its chart {} does not read", songId, chart);
+        why = fmt::format("song {}: its chart {}{} does not read", songId, Mp3DataMgr::path, chart);
         return SongProblem::BadChart;
     }
     return SongProblem::None;
