@@ -45,4 +45,7 @@ class BlockBase : public EntityBase {
     platform::MeshRenderer* Renderer() const;
 
     bool materialReady_ = false;
+    // The dictionary's entries for this block's two names, looked up once.
+    std::shared_ptr<platform::Material> normalMaterial_;
+    std::shared_ptr<platform::Material> showMaterial_;
 };

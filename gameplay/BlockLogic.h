@@ -151,5 +151,6 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     float gameProgress_ = 0.0f;
     int32_t playCount_ = 0;
     std::vector<BlockBase*> Blocks_;
+    int32_t lastClIndex_ = -1;  // the chart's last block entry
     const Utils::Time::TimeMgr* tickedBy_ = nullptr;
 };

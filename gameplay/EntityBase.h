@@ -72,6 +72,8 @@ class EntityBase : public IPool {
 
     // Checked: a torn-down world root takes the visual with it.
     platform::NodeHandle _GamObj;
+    // Holds the visual when there is no world root to own it (before boot).
+    std::shared_ptr<platform::Node> freeVisual_;
 
   private:
     bool isActive_ = false;

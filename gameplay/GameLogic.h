@@ -6,6 +6,7 @@
 #include "frame/Messages.h"
 #include "gameplay/GameLogicMess.h"
 #include "gameplay/GameState.h"
+#include "platform/tween/Tween.h"
 
 class GameLogic : public GameLogicMess<GameLogic> {
   public:
@@ -36,6 +37,8 @@ class GameLogic : public GameLogicMess<GameLogic> {
     // The phase a pause or a death interrupted (BlockRun or GoldRun): continuing resumes
     // into it, and only BlockRun has a song to resume.
     GameState RunPhase() const { return runPhase_; }
+    // The 0.8 s wait between the reward effect and the rewards.
+    platform::tween::Tween rewardTimer;
 
     std::span<const uint16_t> msgIds() const override { return kIds; }
     void ProcessEvent(const MessageBody& message) override;
