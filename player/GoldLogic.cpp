@@ -71,12 +71,14 @@ void GoldLogic::RemoveGold(Gold* gold) {
 
 void GoldLogic::ClearGold() {
     for (Gold* gold : Golds) PoolMgr::Reset(gold);
+    // A parked last coin would read as "far enough down" and restart the stream.
+    lastGold = nullptr;
 }
 
 void GoldLogic::_Update(int32_t, float ms) {
     if (GameLogic::Instance()->State() != GameState::GoldRun) return;
     const float dt = ms / 1000.0f;
-    if (allreadyCreate < goldCount && lastGold && lastGold->Pos().z <= 60.0f) {
+    if (allreadyCreate < goldCount && lastGold && lastGold->IsActive() && lastGold->Pos().z <= 60.0f) {
         PlaceGold(lastGold->Pos().z + goldWidth);
     }
     // Back to front, so a removal only shifts coins already stepped.
