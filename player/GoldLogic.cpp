@@ -15,8 +15,8 @@ GoldLogic::GoldLogic() {
 
 void GoldLogic::RegisterTick() {
     auto* time = Utils::Time::TimeMgr::Instance();
-    if (!time || ticking_) return;
-    ticking_ = true;
+    if (!time || time == tickedBy_) return;
+    tickedBy_ = time;
     time->AddEvent(Utils::Time::TimeState::Float, [this](int32_t t1, float ms) { _Update(t1, ms); });
 }
 

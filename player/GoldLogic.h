@@ -7,6 +7,10 @@
 
 #include "frame/Singleton.h"
 
+namespace Utils::Time {
+class TimeMgr;
+}
+
 class Gold;
 
 class GoldLogic : public Utils::Singleton<GoldLogic> {
@@ -44,5 +48,6 @@ class GoldLogic : public Utils::Singleton<GoldLogic> {
   private:
     Gold* PlaceGold(float z);
     void RegisterTick();
-    bool ticking_ = false;
+    // The scheduler this object ticks in; a second boot in one process brings a new one.
+    const Utils::Time::TimeMgr* tickedBy_ = nullptr;
 };

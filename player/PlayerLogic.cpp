@@ -78,13 +78,12 @@ void PlayerLogic::Init() {
     uiCamera = CommonComs::UICamera;
     mainCamera = CommonComs::MainCamera;
     cutScale = static_cast<float>(platform::Screen().width) / (SceneConst::rightPosX - SceneConst::leftPosX);
-    if (ticking_) return;
     auto* time = Utils::Time::TimeMgr::Instance();
-    if (!time) return;
+    if (!time || time == tickedBy_) return;
     // The block stream joins the tick first, so every hit test sees this frame's block positions.
     BlockLogic::Instance();
     time->AddEvent(Utils::Time::TimeState::Float, [this](int32_t t1, float t2) { _Update(t1, t2); });
-    ticking_ = true;
+    tickedBy_ = time;
 }
 
 glm::vec3 PlayerLogic::BulletPos() const { return bullet_ ? bullet_->Pos() : platform::kParkPosition; }

@@ -10,6 +10,10 @@
 
 #include "frame/Singleton.h"
 
+namespace Utils::Time {
+class TimeMgr;
+}
+
 namespace platform {
 class Camera;
 }
@@ -85,5 +89,6 @@ class PlayerLogic : public Utils::Singleton<PlayerLogic> {
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<Sword> sword_;
     std::unique_ptr<Hammer> hammer_;
-    bool ticking_ = false;
+    // The scheduler this object ticks in; a second boot in one process brings a new one.
+    const Utils::Time::TimeMgr* tickedBy_ = nullptr;
 };

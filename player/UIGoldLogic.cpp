@@ -51,8 +51,8 @@ UIGoldLogic::UIGoldLogic() {
 
 void UIGoldLogic::RegisterTick() {
     auto* time = Utils::Time::TimeMgr::Instance();
-    if (!time || ticking_) return;
-    ticking_ = true;
+    if (!time || time == tickedBy_) return;
+    tickedBy_ = time;
     time->AddEvent(Utils::Time::TimeState::Share, [this](int32_t t1, float ms) { _Update(t1, ms); });
 }
 

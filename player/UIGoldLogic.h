@@ -11,6 +11,10 @@
 
 #include "frame/Singleton.h"
 
+namespace Utils::Time {
+class TimeMgr;
+}
+
 class UIGold;
 
 using GoldPalyFinsh = std::function<void()>;
@@ -51,6 +55,7 @@ class UIGoldLogic : public Utils::Singleton<UIGoldLogic> {
   private:
     FlyIn* Find(int32_t id);
     void RegisterTick();
-    bool ticking_ = false;
+    // The scheduler this object ticks in; a second boot in one process brings a new one.
+    const Utils::Time::TimeMgr* tickedBy_ = nullptr;
     int32_t nextId_ = 1;
 };

@@ -28,7 +28,11 @@ inline void ResetPlayerSingletons() {
 }
 
 struct Game {
-    Game() : booted(std::make_unique<testing_support::BootedGame>()) { ResetPlayerSingletons(); }
+    // Fresh objects before the boot, so the boot's own set-up (the player's Init) is theirs.
+    Game() {
+        ResetPlayerSingletons();
+        booted = std::make_unique<testing_support::BootedGame>();
+    }
     ~Game() {
         ResetPlayerSingletons();
         booted.reset();
