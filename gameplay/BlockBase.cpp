@@ -55,22 +55,27 @@ void BlockBase::Init(float Length, float speed, int index, float x, float y) {
     StartPos = x;
     StartPosY = y;
 
+    SetUpMaterial();
+    platform::MeshRenderer* renderer = Renderer();
+    if (!renderer || !normalMaterial_) return;
+    renderer->SetSharedMaterial(normalMaterial_);
+}
+
+void BlockBase::SetUpMaterial() {
+    if (materialReady_) return;
     platform::MeshRenderer* renderer = Renderer();
     if (!renderer) return;
-    if (!materialReady_) {
-        materialReady_ = true;
-        auto& dic = materialDic();
-        const std::string name = renderer->MaterialName();
-        meshName = WithoutSuffix(name);
-        auto normal = dic.find(meshName);
-        if (normal == dic.end()) normal = dic.emplace(meshName, renderer->material).first;
-        normalMaterial_ = normal->second;
-        showMeshName = GetMaterialName(name);
-        auto show = dic.find(showMeshName);
-        if (show == dic.end()) show = dic.emplace(showMeshName, platform::LoadMaterial(showMeshName)).first;
-        showMaterial_ = show->second;
-    }
-    renderer->SetSharedMaterial(normalMaterial_);
+    materialReady_ = true;
+    auto& dic = materialDic();
+    const std::string name = renderer->MaterialName();
+    meshName = WithoutSuffix(name);
+    auto normal = dic.find(meshName);
+    if (normal == dic.end()) normal = dic.emplace(meshName, renderer->material).first;
+    normalMaterial_ = normal->second;
+    showMeshName = GetMaterialName(name);
+    auto show = dic.find(showMeshName);
+    if (show == dic.end()) show = dic.emplace(showMeshName, platform::LoadMaterial(showMeshName)).first;
+    showMaterial_ = show->second;
 }
 
 void BlockBase::ShowEffect() {

@@ -33,6 +33,9 @@ class BlockBase : public EntityBase {
     // Clears isMiss, stores the entry's facts and puts the normal material back. The caller
     // places the block afterwards.
     void Init(float Length, float speed, int index, float x, float y);
+    // Finds the renderer's material and its near-look twin in materialDic (adding them once).
+    // The first Init does it; warming a pool does it ahead of play.
+    void SetUpMaterial();
     // Switches to the near-look material.
     void ShowEffect();
     void SetObjState(bool state);

@@ -105,6 +105,7 @@ bool BlockLogic::PrepareBlockAndSong(int songId, GameType gameType) {
     bpmCount = 0;
     curSongStar = UserDataCtrl::Instance()->GetSongStar(songId);
     curGameType = gameType;
+    WarmPools(EffectType());
 
     // Last: the audio may already be loaded and call back at once.
     NativeAudioMgr::Instance()->LoadAAudio(songId, [](int id) { BlockLogic::Instance()->CheckSong(id); });

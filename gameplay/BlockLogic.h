@@ -102,6 +102,11 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     // The kinds of the current song's theme (themes outside 1 to 4 count as 1; 4 looks like 1).
     static PoolType BlockKindFor(int effectType, BlockDirection direction);
     static PoolType LongKindFor(int effectType);
+    // Fills the pools of a theme's kinds before its first run, so that no block is made
+    // while the song plays.
+    static constexpr int32_t kWarmBlocks = 32;   // per block kind
+    static constexpr int32_t kWarmPieces = 160;  // long-block pieces
+    void WarmPools(int effectType);
 
     // ---- state (times in ms are integers, in seconds floats)
     std::shared_ptr<OneMp3> mp3Data;

@@ -2,6 +2,7 @@
 // is: a walk from the previous block shaped by the song's pattern and the chart's durations.
 
 #include <array>
+#include <vector>
 
 #include "frame/PoolMgr.h"
 #include "gameplay/BlockBase.h"
@@ -89,6 +90,29 @@ PoolType BlockLogic::LongKindFor(int effectType) {
     constexpr std::array<PoolType, 3> kLong{PoolType::LongBTBlock_Long, PoolType::LongBTBlock_Long2,
                                             PoolType::LongBTBlock_Long3};
     return kLong[FamilyIndex(effectType)];
+}
+
+void BlockLogic::WarmPools(int effectType) {
+    std::vector<IPool*> taken;
+    auto fill = [&taken](PoolType type, int32_t count) {
+        const auto& pools = PoolMgr::Instance()->poolsDic;
+        auto it = pools.find(type);
+        const int32_t have = it == pools.end() ? 0 : it->second.allCreate;
+        if (have >= count) return;
+        taken.clear();
+        // Taking more than are idle makes the rest; all go straight back.
+        const int32_t idle = it == pools.end() ? 0 : static_cast<int32_t>(it->second.poolsQue.size());
+        for (int32_t i = 0; i < idle + count - have; ++i) {
+            if (IPool* pool = PoolMgr::Get(type)) taken.push_back(pool);
+        }
+        for (IPool* pool : taken) {
+            if (auto* block = dynamic_cast<BlockBase*>(pool)) block->SetUpMaterial();
+            PoolMgr::Reset(pool);
+        }
+    };
+    const Family& family = kFamilies[FamilyIndex(effectType)];
+    for (size_t d = 1; d < family.size(); ++d) fill(family[d], kWarmBlocks);
+    fill(LongKindFor(effectType), kWarmPieces);
 }
 
 int BlockLogic::GetIndexByPos(float x) const {

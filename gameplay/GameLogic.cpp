@@ -24,7 +24,9 @@ void GameLogic::SetState(GameState s) {
 void GameLogic::GameReady() {
     SetState(GameState::GameReady);
     runPhase_ = GameState::BlockRun;
-    // The judgement line of a run, fixed as the run screen opens.
+    // What the run screen fixes as it opens: a fresh scoreboard (an endless pass keeps its
+    // totals) and the judgement line.
+    if (BlockLogic::curGameType != GameType::Endless) GameRunData::Instance()->Reset();
     if (!CommonComs::MainScript || CommonComs::MainScript->BulletTest) {
         SceneConst::SetPanDingXianZ(SceneConst::RunPanDingXianZ);
     }
