@@ -328,6 +328,10 @@ void BlockLogic::ClearBlock() {
     Blocks_.clear();
 }
 
+void BlockLogic::AddBlock(BlockBase* block) {
+    if (block) Blocks_.push_back(block);
+}
+
 void BlockLogic::SignRemoveBlock(BlockBase* block) {
     if (!block) return;
     if (std::find(Blocks_.begin(), Blocks_.end(), block) == Blocks_.end()) {

@@ -41,6 +41,11 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     static constexpr float kMissGraceSeconds = 2.0f;  // one health lost per this many seconds
     static constexpr float kHeightScalePerBpmScale = 13.333333f;
 
+    // Track speed factor set by the combo (read by the scenery).
+    static constexpr float minScale = 1.0f;
+    static constexpr float middleScale = 1.2f;
+    static constexpr float maxScale = 1.5f;
+
     BlockLogic();
 
     // ---- preparation and scene loading
@@ -79,6 +84,8 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     float gameProgress() const { return gameProgress_; }
     int32_t playCount() const { return playCount_; }
     const std::vector<BlockBase*>& Blocks() const { return Blocks_; }
+    // Puts an already placed block at the end of the live list.
+    void AddBlock(BlockBase* block);
 
     // ---- placement (where a block goes, which way it points, which kind it is)
     std::pair<float, float> SetBlockPos();
@@ -112,6 +119,7 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     std::shared_ptr<OneMp3> mp3Data;
     std::vector<Main> mains;
     float startBockSpeed = 0.0f;  // base block speed, units per second
+    float moveSpeedScale = minScale;
     inline static GameType curGameType = GameType::Normal;
     int32_t lastSongId = 0;     // song of the current run
     int32_t ToPalyMp3Id = 0;    // song last asked for; set by the callers

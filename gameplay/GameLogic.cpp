@@ -9,6 +9,7 @@
 #include "music/ShotName.h"
 #include "platform/tween/PropertyTweens.h"
 #include "player/EffectMgr.h"
+#include "player/PlayerLogic.h"
 #include "player/SceneConst.h"
 #include "player/VibrateTool.h"
 #include "save/AppSetDataCtrl.h"
@@ -89,7 +90,10 @@ void GameLogic::ApplicationPauseChanged(bool paused) {
     }
 }
 
-void GameLogic::Background() { GamePause(); }
+void GameLogic::Background() {
+    GamePause();
+    PlayerLogic::Instance()->PauseHook();
+}
 
 void GameLogic::RewardEnd() {
     EffectMgr::Instance()->PlayEffect(EffectType::BT_UIEF_Conversion_001, EffectDimensionality::_3D,
