@@ -19,7 +19,8 @@ Hammer::Hammer() {
         platform::Node* hammer = prefab->Instantiate(CommonComs::MainObj, false);
         hammerObj = hammer->Handle();
         animator = hammer->GetComponent<platform::fx::Animator>();
-        if (animator) animator->AddBehaviour(std::make_shared<HammerAnimator>());
+        // Only the strike is timed: the idle sway must not send strike messages.
+        if (animator) animator->AddBehaviour(std::make_shared<HammerAnimator>(), "Strike");
     }
     if (auto prefab = LoadMgr::Load<platform::Template>(orePath)) {
         oreObj = prefab->Instantiate(CommonComs::MainObj, false)->Handle();

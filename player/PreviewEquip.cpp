@@ -58,8 +58,9 @@ Equip* PreviewEquip::Load(int32_t id, bool show) {
     }
     equipName = name;
     platform::Node* model = prefab->Instantiate(CommonComs::MainObj, false);
+    // Out of sight but active: the thrown weapon is placed by moving its root.
+    model->Park();
     auto record = std::make_unique<Equip>(model, id, show);
-    record->SetPosition(platform::kParkPosition);
     auto& cache = show ? equips : equipDic;
     Equip* raw = record.get();
     cache[id] = std::move(record);

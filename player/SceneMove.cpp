@@ -9,6 +9,8 @@ namespace {
 constexpr float kStarSpacing = 40.0f;
 constexpr float kStarStep = 0.08f;  // per frame, whatever its length
 constexpr float kStarWrapZ = -40.0f;
+// 500 steps of 0.08 land on −40 only up to rounding.
+constexpr float kStepSlack = 1e-3f;
 constexpr float kStarRespawnZ = 80.0f;
 constexpr float kMountainSpacing = 20.0f;
 constexpr float kMountainWrapZ = -20.0f;
@@ -72,7 +74,7 @@ void SceneMove::_Update(float dt, float trackSpeed) {
         if (!star) continue;
         glm::vec3 p = star->LocalPosition();
         p.z -= kStarStep;
-        if (p.z <= kStarWrapZ) p = {0.0f, 0.0f, kStarRespawnZ};
+        if (p.z <= kStarWrapZ + kStepSlack) p = {0.0f, 0.0f, kStarRespawnZ};
         star->SetLocalPosition(p);
     }
     for (const auto& handle : mountainArr) {
