@@ -31,14 +31,25 @@ Hammer::Hammer() {
 void Hammer::ShowHammerState(bool state) {
     platform::Node* hammer = hammerObj.Get();
     platform::Node* ore = oreObj.Get();
+    // Hidden ones are also switched off: nothing of the ore screen runs during a song.
     if (!state) {
-        if (hammer) hammer->SetPosition(hidePos);
-        if (ore) ore->SetPosition(hidePos);
+        if (hammer) {
+            hammer->SetPosition(hidePos);
+            hammer->SetActive(false);
+        }
+        if (ore) {
+            ore->SetPosition(hidePos);
+            ore->SetActive(false);
+        }
         return;
     }
-    if (hammer) hammer->SetPosition(originPos);
+    if (hammer) {
+        hammer->SetPosition(originPos);
+        hammer->SetActive(true);
+    }
     if (ore) {
         ore->SetPosition(orePos);
+        ore->SetActive(true);
         if (!jumpTweener.IsActive()) {
             jumpTweener = platform::tween::MoveYTo(ore, -3.3f, 1.0f)
                               .SetLoops(platform::tween::kInfiniteLoops, platform::tween::LoopType::Yoyo);

@@ -249,7 +249,10 @@ TEST_F(EquipTest, TheHammerStrikesOnceAndReportsItsTiming) {
     Hammer hammer;
     ASSERT_NE(hammer.hammerObj.Get(), nullptr);
     EXPECT_EQ(hammer.hammerObj.Get()->Position(), Hammer::hidePos);
+    EXPECT_FALSE(hammer.hammerObj.Get()->ActiveSelf());
+    Step(1.0f);  // hidden during a song: silent
     hammer.ShowHammerState(true);
+    EXPECT_TRUE(hammer.hammerObj.Get()->ActiveSelf());
     EXPECT_EQ(hammer.hammerObj.Get()->Position(), Hammer::originPos);
     EXPECT_EQ(hammer.oreObj.Get()->Position(), Hammer::orePos);
     Step(2.0f);  // idling sends nothing
