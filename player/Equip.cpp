@@ -4,8 +4,14 @@
 
 #include "platform/fx/Animator.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/PropertyTweens.h"
-#include "platform/tween/TransformTweens.h"
+
+namespace {
+constexpr float kPopStep = 0.4f;
+constexpr float kPopCap = 1.5f;
+constexpr float kPopSeconds = 0.5f;
+}  // namespace
 
 Equip::Equip(platform::Node* model, int32_t _equipID, bool show) : equipID(_equipID) {
     if (!model) return;
@@ -45,16 +51,30 @@ void Equip::StartSpin() {
 void Equip::PlayAnimation(int32_t index) {
     platform::Node* root = Root();
     if (!root) return;
-    tweener.Kill();
-    curScale = std::min(1.5f, std::max(1.0f, root->LocalScale().x + 0.4f));
+    curScale = std::min(kPopCap, std::max(1.0f, root->LocalScale().x + kPopStep));
     root->SetLocalScale(curScale);
-    tweener = platform::tween::ScaleTo(root, 1.0f, 0.5f);
+    popping_ = true;
+    popTime_ = 0.0f;
     if (index >= 1 && index <= static_cast<int32_t>(particleSystemArr.size())) {
         if (auto* hit = particleSystemArr[static_cast<size_t>(index - 1)]) {
             hit->Stop(true, platform::fx::StopBehavior::StopEmittingAndClear);
             hit->Play(true);
         }
     }
+}
+
+void Equip::_Update(float seconds) {
+    if (!popping_) return;
+    platform::Node* root = Root();
+    if (!root) {
+        popping_ = false;
+        return;
+    }
+    popTime_ += seconds;
+    const float t = std::min(1.0f, popTime_ / kPopSeconds);
+    root->SetLocalScale(curScale +
+                        (1.0f - curScale) * platform::tween::Evaluate(platform::tween::kDefaultEase, t));
+    if (t >= 1.0f) popping_ = false;
 }
 
 void Equip::SetPosition(const glm::vec3& p) {

@@ -28,8 +28,7 @@ class Equip {
     platform::NodeHandle effectObj;
     std::vector<platform::fx::ParticleSystem*> particleArr;
     std::array<platform::fx::ParticleSystem*, 5> particleSystemArr{};  // swings 1 to 5
-    float curScale = 1.0f;
-    platform::tween::Tween tweener;
+    float curScale = 1.0f;  // the pop's start; stepped by hand rather than tweened, so hits allocate nothing
     platform::tween::Tween rotateTweener;
     platform::fx::Animator* animator = nullptr;
     int32_t equipID = 0;
@@ -37,6 +36,9 @@ class Equip {
     // The hit pop: up by 0.4 (at most 1.5), back to 1 over 0.5 s; then swing `index`'s
     // particles.
     void PlayAnimation(int32_t index);
+    // Advances the pop by `seconds` (PreviewEquip steps every record once a tick).
+    void _Update(float seconds);
+    bool IsPopping() const { return popping_; }
     // Hidden while parked at (−5000, −5000).
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::vec3& r);
@@ -54,4 +56,6 @@ class Equip {
     void StartSpin();
     // Owns the spin: it is not one of the root's tweens, so killing those leaves it turning.
     std::shared_ptr<int> spinOwner_ = std::make_shared<int>(0);
+    bool popping_ = false;
+    float popTime_ = 0.0f;
 };

@@ -5,6 +5,7 @@
 #include "frame/AppLayers.h"
 #include "frame/CommonComs.h"
 #include "frame/LoadMgrAssets.h"
+#include "frame/TimeMgr.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "player/Equip.h"
@@ -22,6 +23,20 @@ std::shared_ptr<platform::Template> LoadModel(const std::string& name) {
     return LoadMgr::Load<platform::Template>(path);
 }
 }  // namespace
+
+PreviewEquip::PreviewEquip() {
+    if (auto* scheduler = Utils::Time::TimeMgr::Instance()) {
+        scheduler->AddEvent(Utils::Time::TimeState::Share, [this](int32_t, float ms) {
+            if (HasInstance() && Instance() == this) _Update(ms);
+        });
+    }
+}
+
+void PreviewEquip::_Update(float milliseconds) {
+    const float seconds = milliseconds * 0.001f;
+    for (auto& [id, record] : equipDic) record->_Update(seconds);
+    for (auto& [id, record] : equips) record->_Update(seconds);
+}
 
 std::string PreviewEquip::ModelName(int32_t id, bool show) {
     for (EquipList* row : EquipListMgr::Instance()->GetData()) {

@@ -15,6 +15,9 @@ class Equip;
 
 class PreviewEquip : public Utils::Singleton<PreviewEquip> {
   public:
+    // Registers the step of the weapons' hit pops.
+    PreviewEquip();
+
     std::map<int32_t, std::unique_ptr<Equip>> equipDic;  // thrown weapons
     std::map<int32_t, std::unique_ptr<Equip>> equips;    // stand weapons
     int32_t lastEquipID = -1;
@@ -37,6 +40,9 @@ class PreviewEquip : public Utils::Singleton<PreviewEquip> {
     // The template name of a weapon id: the table's `name` (or `showName` for the stand),
     // else the legendary table's `fullName`; empty when neither knows the id.
     static std::string ModelName(int32_t id, bool show);
+
+    // One tick of `milliseconds` for every record.
+    void _Update(float milliseconds);
 
   private:
     Equip* Load(int32_t id, bool show);

@@ -1,9 +1,13 @@
 #include "player/SceneMove.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/assets/Template.h"
+#include "platform/core/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/tween/TransformTweens.h"
 
 namespace {
 constexpr float kStarSpacing = 40.0f;
@@ -15,6 +19,9 @@ constexpr float kStarRespawnZ = 80.0f;
 constexpr float kMountainSpacing = 20.0f;
 constexpr float kMountainWrapZ = -20.0f;
 constexpr float kMountainRespawnZ = 140.0f;
+constexpr float kShakeSeconds = 0.1f;
+constexpr glm::vec3 kShakeStrength{0.0f, 0.2f, 0.0f};
+constexpr float kShakeVibrato = 10.0f;
 }  // namespace
 
 void SceneMove::Start() {
@@ -63,6 +70,7 @@ void SceneMove::Start() {
 
 void SceneMove::_Update(float dt, float trackSpeed) {
     if (!started_) Start();
+    StepShake(dt);
     if (material) {
         const float scroll = tileLength > 0.0f && trackSpeed > 0.0f ? trackSpeed / tileLength : rate;
         curValue -= scroll * dt;
@@ -90,14 +98,27 @@ void SceneMove::_Update(float dt, float trackSpeed) {
 void SceneMove::ShakeScene() {
     platform::Node* target = parentTrans.Get();
     if (!target) return;
-    shake_.Kill();
     target->SetPosition(originPos);
-    const glm::vec3 rest = originPos;
-    platform::NodeHandle handle = parentTrans;
-    shake_ = platform::tween::ShakePosition(target, 0.1f, {0.0f, 0.2f, 0.0f}, 10, 90.0f, true);
-    shake_.SetLink(handle).OnComplete([handle, rest] {
-        if (platform::Node* n = handle.Get()) n->SetPosition(rest);
-    });
+    shakeLeft_ = kShakeSeconds;
+    // The strength is vertical only: randomness picks which way the first swing goes.
+    shakeSign_ = platform::RandomRange(0, 2) == 0 ? -1.0f : 1.0f;
+}
+
+void SceneMove::StepShake(float dt) {
+    if (shakeLeft_ <= 0.0f) return;
+    platform::Node* target = parentTrans.Get();
+    shakeLeft_ -= dt;
+    if (!target) return;
+    if (shakeLeft_ <= 0.0f) {
+        shakeLeft_ = 0.0f;
+        target->SetPosition(originPos);
+        return;
+    }
+    // Vibrato swings per second, at least one there and back, fading out.
+    const float t = 1.0f - shakeLeft_ / kShakeSeconds;
+    const float swings = std::max(2.0f, kShakeVibrato * kShakeSeconds);
+    const float wave = std::sin(std::numbers::pi_v<float> * swings * t);
+    target->SetPosition(originPos + kShakeStrength * (shakeSign_ * wave * (1.0f - t)));
 }
 
 platform::Component* SceneMove::CloneFor(platform::Node&) const {

@@ -11,7 +11,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
-#include "platform/tween/Tween.h"
 
 namespace platform {
 struct Material;
@@ -45,14 +44,18 @@ class SceneMove : public platform::Component {
     // One frame of `dt` seconds with the track at `trackSpeed` units per second (0: stopped
     // or unknown).
     void _Update(float dt, float trackSpeed = 0.0f);
-    // A short vertical shake of the parent, from its rest position.
+    // A short vertical shake of the parent, from its rest position; stepped by _Update.
     void ShakeScene();
+    bool IsShaking() const { return shakeLeft_ > 0.0f; }
 
     platform::Component* CloneFor(platform::Node& target) const override;
 
   private:
+    void StepShake(float dt);
+
     bool started_ = false;
-    platform::tween::Tween shake_;
+    float shakeLeft_ = 0.0f;  // seconds
+    float shakeSign_ = 1.0f;
 };
 
 // Registers the template component kind "sceneMove": `rate`, `tileLength`, `speed`, and the

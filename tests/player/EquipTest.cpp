@@ -43,18 +43,32 @@ TEST_F(EquipTest, HitsPopTheWeaponUpToTheCapAndItShrinksBack) {
     platform::Node* root = weapon->Root();
     weapon->PlayAnimation(1);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.4f);
-    Step(0.1f);
+    weapon->_Update(0.1f);
     EXPECT_LT(root->LocalScale().x, 1.4f);
     weapon->PlayAnimation(2);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.5f);
     EXPECT_TRUE(weapon->particleSystemArr[1]->IsPlaying());
-    Step(0.25f);
+    weapon->_Update(0.25f);
     EXPECT_GT(root->LocalScale().x, 1.0f);
-    Step(0.3f);
+    EXPECT_LT(root->LocalScale().x, 1.5f);
+    weapon->_Update(0.25f);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
+    EXPECT_FALSE(weapon->IsPopping());
     weapon->PlayAnimation(0);  // no swing: the pop alone, nothing indexed
     weapon->PlayAnimation(9);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.5f);
+}
+
+TEST_F(EquipTest, TheSchedulerShrinksThePop) {
+    Equip* weapon = preview().GetEquip(1);
+    ASSERT_NE(weapon, nullptr);
+    weapon->PlayAnimation(3);
+    game->Frames(15);
+    const float half = weapon->Root()->LocalScale().x;
+    EXPECT_GT(half, 1.0f);
+    EXPECT_LT(half, 1.4f);
+    game->Frames(16);
+    EXPECT_FLOAT_EQ(weapon->Root()->LocalScale().x, 1.0f);
 }
 
 TEST_F(EquipTest, TheSpinSurvivesTheRootsTweensBeingKilled) {

@@ -8,7 +8,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneGraph.h"
-#include "platform/tween/Tween.h"
 #include "player/SceneMove.h"
 #include "tests/player/SceneWorldFixture.h"
 
@@ -88,15 +87,19 @@ TEST(SceneMoveTest, AHitDuringAShakeRestartsFromTheRestPosition) {
     s.move->Start();
     const glm::vec3 rest = s.root->Position();
     s.move->ShakeScene();
-    platform::tween::Update(0.05f);
+    s.move->_Update(0.03f);
     EXPECT_NE(s.root->Position(), rest);
+    EXPECT_LE(glm::distance(s.root->Position(), rest), 0.2f);
     s.move->ShakeScene();
     EXPECT_EQ(s.root->Position(), rest);
-    platform::tween::Update(0.06f);
-    EXPECT_NE(s.root->Position(), rest);  // the second shake still runs its own 0.1 s
-    platform::tween::Update(0.05f);
-    EXPECT_EQ(s.root->Position(), rest);
+    s.move->_Update(0.03f);
+    s.move->_Update(0.03f);
+    EXPECT_TRUE(s.move->IsShaking());  // the second shake runs its own 0.1 s
+    EXPECT_NE(s.root->Position(), rest);
     EXPECT_FLOAT_EQ(s.root->Position().x, 25.0f);
+    s.move->_Update(0.05f);
+    EXPECT_FALSE(s.move->IsShaking());
+    EXPECT_EQ(s.root->Position(), rest);
 }
 
 TEST(SceneMoveTest, AMoverWithoutPartsStillRuns) {
@@ -105,7 +108,7 @@ TEST(SceneMoveTest, AMoverWithoutPartsStillRuns) {
     move->starPath = "Nothing";
     move->_Update(0.1f, 10.0f);
     move->ShakeScene();
-    platform::tween::Update(0.2f);
+    move->_Update(0.2f);
     EXPECT_EQ(move->material, nullptr);
     EXPECT_TRUE(move->transArr.empty());
     EXPECT_EQ(root->Position(), glm::vec3(0));
@@ -210,19 +213,22 @@ TEST_F(SceneMgrTest, TheTrackScrollsWithTheBlocksDuringARun) {
     Load("BT_Scene_BgLine_003", &calls);
     SceneMove* move = mgr().sceneMoves.at(0);
     game->Frames(1);
-    GameLogic::Instance()->SetState(GameState::BlockRun);
-    BlockLogic::Instance()->startBockSpeed = 20.0f;
-    const float before = move->curValue;
-    game->Frames(6);  // 0.1 s
-    const float scrolled = before - move->curValue;
-    EXPECT_NEAR(scrolled, 20.0f / move->tileLength * 0.1f, 0.01f);
-    // Shaking a hit moves the scenery and brings it back.
-    const glm::vec3 rest = mgr().ColorChange.Get()->Position();
+    // Shaking on a hit moves the scenery and brings it back.
+    const glm::vec3 rest = move->originPos;
+    EXPECT_EQ(rest, glm::vec3(25, 0, 0));
     mgr().ShakeScene();
     game->Frames(3);
     EXPECT_NE(mgr().ColorChange.Get()->Position(), rest);
     game->Frames(6);
     EXPECT_EQ(mgr().ColorChange.Get()->Position(), rest);
+
+    GameLogic::Instance()->SetState(GameState::BlockRun);
+    BlockLogic::Instance()->startBockSpeed = 20.0f;
+    move->curValue = 0.0f;  // far from the wrap at −1
+    const float before = move->curValue;
+    game->Frames(6);  // 0.1 s
+    const float scrolled = before - move->curValue;
+    EXPECT_NEAR(scrolled, 20.0f / move->tileLength * 0.1f, 0.01f);
     BlockLogic::Instance()->startBockSpeed = 0.0f;
     GameLogic::Instance()->SetState(GameState::None);
 }

@@ -459,16 +459,16 @@ def hit_effect(name, variant, color):
     common = dict(duration=0.35, rate=0, maxParticles=64, drag=2.0, startColor={"min": WHITE, "max": hi},
                   colorOverLifetime=grad)
     if variant == "a":
-        comp = particles(startLifetime=[0.18, 0.3], startSpeed=[1.4, 2.2], startSize=[0.05, 0.1],
-                         bursts=[{"time": 0, "count": 20}], shape={"kind": "sphere", "radius": 0.06},
+        comp = particles(startLifetime=[0.18, 0.3], startSpeed=[1.4, 2.2], startSize=[0.08, 0.16],
+                         bursts=[{"time": 0, "count": 26}], shape={"kind": "sphere", "radius": 0.06},
                          sizeOverLifetime=[[0, 1], [1, 0.1]], **common)
-        kids = [flash(color)]
+        kids = [flash(color, 1.0)]
     elif variant == "b":
-        comp = particles(startLifetime=[0.2, 0.26], startSpeed=[1.6, 1.9], startSize=[0.05, 0.08],
+        comp = particles(startLifetime=[0.2, 0.26], startSpeed=[1.6, 1.9], startSize=[0.08, 0.12],
                          bursts=[{"time": 0, "count": 26}], shape={"kind": "circle", "radius": 0.12, "shell": True},
                          sizeOverLifetime=[[0, 1], [1, 0.2]], **common)
-        kids = [flash(color, 0.55),
-                node("Ring", [particles(duration=0.3, startLifetime=0.22, startSpeed=0, startSize=0.9,
+        kids = [flash(color, 0.8),
+                node("Ring", [particles(duration=0.3, startLifetime=0.22, startSpeed=0, startSize=1.2,
                                         startColor=alpha(color, 0.5), rate=0, bursts=[{"time": 0, "count": 1}],
                                         shape={"kind": "point"}, maxParticles=2,
                                         sizeOverLifetime=[[0, 0.3], [1, 1.0]],
@@ -476,21 +476,21 @@ def hit_effect(name, variant, color):
     elif variant == "c":
         # Shards thrown upwards: the cone points along +z, so its node is turned up. The
         # instance's own rotation is set on every play, hence a child.
-        comp = particles(duration=0.15, startLifetime=0.12, startSpeed=0, startSize=0.6,
+        comp = particles(duration=0.15, startLifetime=0.12, startSpeed=0, startSize=0.9,
                          startColor=alpha(color, 0.8), rate=0, bursts=[{"time": 0, "count": 1}],
                          shape={"kind": "point"}, maxParticles=2, sizeOverLifetime=[[0, 0.6], [1, 1.2]],
                          colorOverLifetime=[[0, alpha(WHITE, 1)], [1, alpha(color, 0)]])
-        kids = [node("Shards", [particles(startLifetime=[0.22, 0.34], startSpeed=[1.6, 2.6], startSize=[0.06, 0.12],
+        kids = [node("Shards", [particles(startLifetime=[0.22, 0.34], startSpeed=[1.6, 2.6], startSize=[0.09, 0.16],
                                           startRotation=[0, 360], angularVelocity=[-400, 400], gravity=0.8,
                                           bursts=[{"time": 0, "count": 16}],
                                           shape={"kind": "cone", "angle": 40, "radius": 0.05},
                                           sizeOverLifetime=[[0, 1], [1, 0.3]], **common)], rot=(-90, 0, 0))]
     else:
-        comp = particles(startLifetime=[0.16, 0.24], startSpeed=[0.3, 0.6], startSize=[0.2, 0.32],
+        comp = particles(startLifetime=[0.16, 0.24], startSpeed=[0.3, 0.6], startSize=[0.28, 0.42],
                          startRotation=[0, 360], bursts=[{"time": 0, "count": 6}],
                          shape={"kind": "sphere", "radius": 0.08}, sizeOverLifetime=[[0, 1.2], [1, 0]], **common)
-        kids = [flash(color, 0.8),
-                node("Sparks", [particles(startLifetime=[0.15, 0.28], startSpeed=[1.8, 2.4], startSize=[0.03, 0.06],
+        kids = [flash(color, 1.0),
+                node("Sparks", [particles(startLifetime=[0.15, 0.28], startSpeed=[1.8, 2.4], startSize=[0.05, 0.09],
                                           bursts=[{"time": 0, "count": 14}], shape={"kind": "sphere", "radius": 0.05},
                                           **common)])]
     return fx_root(name, comp, kids)
