@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr float kMinScale = 1.0f;
-constexpr float kMiddleScale = 1.2f;
-constexpr float kMaxScale = 1.5f;
-
 // The hit effect of a swing (rows 1 to 5) in a song theme (columns 1 to 4).
 constexpr EffectType kHitEffects[5][4] = {
     {EffectType::BT_EF_Target_005a, EffectType::BT_EF_Target_004a, EffectType::BT_EF_Target_003a,
@@ -53,12 +49,6 @@ constexpr EffectType kGoldEffects[4] = {EffectType::BT_EF_TargetGold_001, Effect
 bool IsCameraCue(const BlockBase* block) {
     if (block->entity_Type() != Entity_Type::Block) return false;
     return static_cast<const Block*>(block)->chapterType == ChapterEffectType::B1;
-}
-
-// The track speed factor the combo drives.
-template <typename Stream>
-void SetTrackScale(Stream& stream, float value) {
-    if constexpr (requires { stream.moveSpeedScale = value; }) stream.moveSpeedScale = value;
 }
 
 void PlayAt(EffectType type, const glm::vec3& pos, float seconds) {
@@ -219,9 +209,9 @@ void PlayerLogic::AddCombo(bool doing) {
     const int points = c < middleCombo ? 1 : (c < maxCombo ? 2 : 3);
     GameRunData::Instance()->Addsorce(points);
     if (c >= maxCombo) {
-        SetTrackScale(*BlockLogic::Instance(), kMaxScale);
+        BlockLogic::Instance()->moveSpeedScale = BlockLogic::maxScale;
     } else if (c >= middleCombo) {
-        SetTrackScale(*BlockLogic::Instance(), kMiddleScale);
+        BlockLogic::Instance()->moveSpeedScale = BlockLogic::middleScale;
     }
     const int32_t n = SongViewCtrl::Instance()->GetComboCount();
     if (n > 0 && combo >= n && combo % n == 0) GameRunData::Instance()->AddHealth();
@@ -229,7 +219,7 @@ void PlayerLogic::AddCombo(bool doing) {
 
 void PlayerLogic::ResetCombo() {
     combo = 0;
-    if (bullet_) SetTrackScale(*BlockLogic::Instance(), kMinScale);
+    if (bullet_) BlockLogic::Instance()->moveSpeedScale = BlockLogic::minScale;
 }
 
 void PlayerLogic::GameReady() {

@@ -46,6 +46,7 @@ class PlayerLogicTest : public ::testing::Test {
         auto* block = PoolMgr::GetAs<Block>(PoolType::Block_MiddleBlock);
         block->Init(0.0f, 10.0f, 0, pos.x, pos.y);
         block->SetPos(pos);
+        BlockLogic::Instance()->AddBlock(block);
         return block;
     }
 
@@ -147,6 +148,8 @@ TEST_F(PlayerLogicTest, HitWindowBoundsAreInclusive) {
         player->CheckBullet(block);
         EXPECT_EQ(player->TotalBlockCount - before, c.struck ? 1 : 0)
             << c.offset.x << "," << c.offset.y << "," << c.offset.z;
+        // A struck block goes back to its pool at once.
+        EXPECT_EQ(block->IsActive(), !c.struck);
         PoolMgr::Reset(block);
     }
 }
@@ -156,6 +159,7 @@ TEST_F(PlayerLogicTest, ACameraCueDashesWhereverTheWeaponIs) {
     cue->chapterType = ChapterEffectType::B1;
     CameraLogic::Instance()->ResetCamera();
     player->CheckBullet(cue);
+    EXPECT_FALSE(cue->IsActive());
     EXPECT_EQ(player->TotalBlockCount, 0);
     EXPECT_EQ(player->combo, 0);
     game.booted->Frames(12);
@@ -165,22 +169,25 @@ TEST_F(PlayerLogicTest, ACameraCueDashesWhereverTheWeaponIs) {
 
 TEST_F(PlayerLogicTest, ComboBandsSetPointsAndTrackSpeedAndRegenerateHealth) {
     struct Band {
-        int combo;   // the hit that makes this combo
-        int points;  // what that hit scores
+        int combo;    // the hit that makes this combo
+        int points;   // what that hit scores
+        float track;  // the track speed factor after it
     };
     GameRunData::Instance()->health = 1;
-    int score = GameRunData::Instance()->sorce;
-    for (const Band& b : {Band{1, 1}, Band{9, 1}, Band{10, 2}, Band{29, 2}, Band{30, 3}, Band{50, 3}}) {
+    for (const Band& b : {Band{1, 1, 1.0f}, Band{9, 1, 1.0f}, Band{10, 2, 1.2f}, Band{29, 2, 1.2f},
+                          Band{30, 3, 1.5f}, Band{50, 3, 1.5f}}) {
         while (player->combo < b.combo - 1) player->AddCombo(true);
-        score = GameRunData::Instance()->sorce;
+        const int score = GameRunData::Instance()->sorce;
         player->AddCombo(true);
         EXPECT_EQ(GameRunData::Instance()->sorce - score, b.points) << b.combo;
+        EXPECT_FLOAT_EQ(BlockLogic::Instance()->moveSpeedScale, b.track) << b.combo;
     }
     EXPECT_EQ(player->SongMaxCombo, 50);
     // One health back at combo 50 (the default), capped by the song's limit.
     EXPECT_EQ(GameRunData::Instance()->health, 2);
     player->ResetCombo();
     EXPECT_EQ(player->combo, 0);
+    EXPECT_FLOAT_EQ(BlockLogic::Instance()->moveSpeedScale, 1.0f);
     EXPECT_EQ(player->SongMaxCombo, 50);
 }
 
@@ -189,6 +196,7 @@ TEST_F(PlayerLogicTest, LongPiecesCountIntoTheCombo) {
     ASSERT_NE(piece, nullptr);
     piece->Init(0.0f, 10.0f, 0, kRest.x, kRest.y);
     piece->SetPos(kRest);
+    BlockLogic::Instance()->AddBlock(piece);
     player->CheckBullet(piece);
     EXPECT_EQ(player->combo, 1);
     EXPECT_EQ(player->TotalBlockCount, 1);

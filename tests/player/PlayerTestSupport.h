@@ -8,6 +8,7 @@
 
 #include "frame/CommonComs.h"
 #include "frame/PoolMgr.h"
+#include "gameplay/BlockLogic.h"
 #include "platform/scene/Node.h"
 #include "player/Bullet.h"
 #include "player/CameraLogic.h"
@@ -21,6 +22,7 @@ namespace player_test {
 // Pools and singletons made in an earlier test hold objects of a torn-down scene.
 inline void ResetPlayerSingletons() {
     PoolMgr::ResetInstance();
+    BlockLogic::ResetInstance();
     PlayerLogic::ResetInstance();
     CameraLogic::ResetInstance();
     GoldLogic::ResetInstance();
