@@ -209,8 +209,11 @@ def weapon_parts(name, body, accent):
               part("PupilR", "sphere", "Dark", (0.07, 0.06, -0.19), radius=0.018, segments=8, rings=4)]
     elif name == "DeathScythe":
         blade = [[0.0, 0.0], [0.1, 0.08], [0.26, 0.1], [0.36, 0.04], [0.22, 0.05], [0.08, 0.01]]
-        P += [part("Shaft", "cylinder", "Dark", (0, -0.02, 0), radius=0.025, height=0.6, segments=10),
-              part("Blade", "extrude", "Metal", (-0.02, 0.24, 0), (0, 0, 10), outline=blade, height=0.025),
+        P += [part("Shaft", "cylinder", "Wood", (0, -0.02, 0), radius=0.03, height=0.6, segments=10),
+              part("Blade", "extrude", "Metal", (-0.02, 0.24, 0), (0, 0, 10), scale=[1.3, 1.6, 1], outline=blade,
+                   height=0.025),
+              part("BladeEdge", "extrude", "Body", (-0.02, 0.235, -0.015), (0, 0, 10), scale=[1.3, 0.7, 1],
+                   outline=blade, height=0.01),
               part("Collar", "cylinder", "Body", (0, 0.25, 0), radius=0.035, height=0.05, segments=12),
               part("Gem", "sphere", "Glow", (0, -0.32, 0), radius=0.04, segments=10, rings=6)]
     elif name == "InfiniteGloves":
@@ -427,10 +430,13 @@ def rock_tree():
     crystals = []
     for i in range(7):
         a = i * 360 / 7 + rnd.uniform(-15, 15)
-        x, y = math.cos(math.radians(a)) * 0.9, math.sin(math.radians(a)) * 0.7 + 0.2
-        crystals.append(part("Crystal%d" % i, "cone", "Crystal" if i % 2 else "Gem", (x, y, -0.6),
-                             (-30, 0, a - 90), radius=0.16, height=0.5, segments=6))
-    return {"materials": {"Rock": lit("#4A4F73"), "RockDark": lit("#353A5A"), "Crystal": lit(CYAN),
+        x, y = math.cos(math.radians(a)) * 0.75, math.sin(math.radians(a)) * 0.55 + 0.1
+        # Pointing out of the face the player looks at (−z), leaning away from the centre.
+        lean = (-90 + y * 25, 0, -x * 25)
+        surface = -1.3 * math.sqrt(max(0.0, 1 - (x / 1.6) ** 2 - (y / 1.2) ** 2)) * 0.9
+        crystals.append(part("Crystal%d" % i, "cone", "Crystal" if i % 2 else "Gem", (x, y, surface - 0.25), lean,
+                             radius=0.13 + 0.04 * (i % 3), height=0.6 + 0.1 * (i % 2), segments=6))
+    return {"materials": {"Rock": lit("#5A5F86"), "RockDark": lit("#3E4366"), "Crystal": lit(CYAN),
                           "Gem": lit(GOLD)},
             "root": node("BT_Diggings_001", children=[
                 part("Rock", "sphere", "Rock", (0, 0, 0), scale=[1.6, 1.2, 1.3], radius=1.0, segments=7, rings=5),
