@@ -67,13 +67,18 @@ void PlayerLogic::Init() {
     if (!hammer_) hammer_ = std::make_unique<Hammer>();
     uiCamera = CommonComs::UICamera;
     mainCamera = CommonComs::MainCamera;
-    cutScale = static_cast<float>(platform::Screen().width) / (SceneConst::rightPosX - SceneConst::leftPosX);
+    UpdateCutScale();
     auto* time = Utils::Time::TimeMgr::Instance();
     if (!time || time == tickedBy_) return;
     // The block stream joins the tick first, so every hit test sees this frame's block positions.
     BlockLogic::Instance();
     time->AddEvent(Utils::Time::TimeState::Float, [this](int32_t t1, float t2) { _Update(t1, t2); });
     tickedBy_ = time;
+}
+
+void PlayerLogic::UpdateCutScale() {
+    const int width = platform::Screen().width;
+    if (width > 0) cutScale = static_cast<float>(width) / (SceneConst::rightPosX - SceneConst::leftPosX);
 }
 
 glm::vec3 PlayerLogic::BulletPos() const { return bullet_ ? bullet_->Pos() : platform::kParkPosition; }
@@ -223,6 +228,8 @@ void PlayerLogic::ResetCombo() {
 }
 
 void PlayerLogic::GameReady() {
+    // The window may have changed size since start-up.
+    UpdateCutScale();
     if (bullet_) bullet_->GameReady();
     SongMaxCombo = 0;
     TotalBlockCount = 0;

@@ -86,6 +86,9 @@ class PlayerLogic : public Utils::Singleton<PlayerLogic> {
     void CheckGoldBullet(Gold* gold);
 
   private:
+    // Screen pixels per world unit across the track, from the current screen width.
+    void UpdateCutScale();
+
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<Sword> sword_;
     std::unique_ptr<Hammer> hammer_;
