@@ -792,7 +792,9 @@ def main():
     write_json("Prefabs/Equips/BT_RightHand_Hammer1.json", hammer_tree())
     write_json("Prefabs/Models/BT_Diggings_001.json", rock_tree())
 
-    families = {"005": CYAN, "004": MAGENTA, "003": GOLD, "010": "#9AA4FF"}
+    # Each theme's bursts contrast with its track: 005 (theme 1) and 010 (theme 4) play on
+    # the cyan track, 004 (theme 2) on the magenta one, 003 (theme 3) on the gold one.
+    families = {"005": MAGENTA, "004": CYAN, "003": "#5CF0C0", "010": GOLD}
     for fam, color in families.items():
         for v in "abcd":
             name = "BT_EF_Target_%s%s" % (fam, v)
