@@ -2,6 +2,7 @@
 
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
+#include "player/Sword.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
@@ -14,12 +15,13 @@ class BulletTest : public ::testing::Test {
 TEST_F(BulletTest, DragIsClampedToTheTrackAndReportsEveryLimit) {
     Bullet bullet;
     player_test::GiveModel(bullet, {25.0f, 2.0f, 2.8f});
+    Sword hand;
     struct Case {
         glm::vec2 anchor;
         glm::vec2 offset;
         glm::vec2 want;
         bool inside;
-        bool centralBand;
+        bool centralBand;  // else the hand tilts towards the edge
     };
     const Case cases[] = {
         {{25.0f, 2.0f}, {1.0f, 1.0f}, {25.9f, 2.9f}, true, true},
@@ -35,13 +37,17 @@ TEST_F(BulletTest, DragIsClampedToTheTrackAndReportsEveryLimit) {
     };
     for (const Case& c : cases) {
         bullet.touchPos = {c.anchor, 2.8f};
-        const bool inside = bullet.MoveBullet(c.offset.x, c.offset.y, nullptr);
+        hand.originY = 0.0f;
+        const bool inside = bullet.MoveBullet(c.offset.x, c.offset.y, &hand);
         EXPECT_EQ(inside, c.inside) << c.anchor.x << "," << c.anchor.y << " + " << c.offset.x << ","
                                     << c.offset.y;
         EXPECT_NEAR(bullet.Pos().x, c.want.x, 1e-4f);
         EXPECT_NEAR(bullet.Pos().y, c.want.y, 1e-4f);
         EXPECT_FLOAT_EQ(bullet.Pos().z, 2.8f);  // dragging never changes the depth
         EXPECT_EQ(Bullet::moveState, c.centralBand) << c.anchor.x;
+        // Left band tilts one step left, right band one right, the centre straightens.
+        const float tilt = c.centralBand ? 0.0f : (c.want.x <= 24.2f ? -1.0f : 1.0f);
+        EXPECT_FLOAT_EQ(hand.originY, tilt) << c.anchor.x;
     }
 }
 
