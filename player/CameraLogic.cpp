@@ -1,7 +1,9 @@
 #include "player/CameraLogic.h"
 
 #include "frame/CommonComs.h"
+#include "frame/TimeMgr.h"
 #include "platform/scene/Camera.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "player/PlayerLogic.h"
 #include "player/SceneMgr.h"
@@ -64,24 +66,42 @@ void CameraLogic::ResetCamera() {
     camera->SetLocalEulerAngles(kRunRotation);
 }
 
+void CameraLogic::RegisterTick() {
+    auto* time = Utils::Time::TimeMgr::Instance();
+    if (!time || time == tickedBy_) return;
+    tickedBy_ = time;
+    time->AddEvent(Utils::Time::TimeState::Float, [this](int32_t, float ms) { StepDash(ms / 1000.0f); });
+}
+
 void CameraLogic::MoveBackCamera() {
+    if (!cameraTran) return;
+    RegisterTick();
+    // A dash during a dash starts over from where the camera is.
+    dash_ = Dash{true, false, 0.0f, LocalPos().z};
+}
+
+void CameraLogic::StepDash(float seconds) {
+    if (!dash_.active) return;
     platform::Node* camera = cameraTran.Get();
-    if (!camera) return;
-    platform::NodeHandle handle = cameraTran;
-    platform::tween::LocalMoveZTo(camera, 0.0f, 0.4f)
-        .SetEase(platform::tween::Ease::OutExpo)
-        .OnUpdate([handle] {
-            if (platform::Node* c = handle.Get()) PlayerLogic::Instance()->SetSwordPos(c->LocalPosition().z);
-        })
-        .OnComplete([handle, this] {
-            platform::Node* c = handle.Get();
-            if (!c) return;
-            platform::tween::LocalMoveZTo(c, -retreatZ, 0.5f)
-                .SetEase(platform::tween::Ease::OutExpo)
-                .OnUpdate([handle, this] {
-                    if (platform::Node* back = handle.Get()) {
-                        PlayerLogic::Instance()->SetSwordPos(back->LocalPosition().z + retreatZ);
-                    }
-                });
-        });
+    if (!camera) {
+        dash_.active = false;
+        return;
+    }
+    dash_.elapsed += seconds;
+    const float duration = dash_.back ? 0.5f : 0.4f;
+    const float target = dash_.back ? -retreatZ : 0.0f;
+    // Sums of frame times fall a hair short of the duration.
+    const float t = dash_.elapsed >= duration - 1e-4f ? 1.0f : dash_.elapsed / duration;
+    const float z =
+        dash_.fromZ + (target - dash_.fromZ) * platform::tween::Evaluate(platform::tween::Ease::OutExpo, t);
+    glm::vec3 local = camera->LocalPosition();
+    local.z = z;
+    camera->SetLocalPosition(local);
+    PlayerLogic::Instance()->SetSwordPos(dash_.back ? z + retreatZ : z);
+    if (t < 1.0f) return;
+    if (dash_.back) {
+        dash_.active = false;
+    } else {
+        dash_ = Dash{true, true, 0.0f, z};
+    }
 }

@@ -7,6 +7,10 @@
 #include "frame/Singleton.h"
 #include "platform/scene/Node.h"
 
+namespace Utils::Time {
+class TimeMgr;
+}
+
 namespace platform {
 class Camera;
 }
@@ -29,6 +33,21 @@ class CameraLogic : public Utils::Singleton<CameraLogic> {
     void ResetPos();
     void Back(float time);
     void ResetCamera();
-    // Lunges 2 units forward in 0.4 s and comes back in 0.5 s.
+    // Lunges 2 units forward in 0.4 s and comes back in 0.5 s. Camera cues come many times a
+    // song, so the dash is stepped here rather than made of new tweens each time.
     void MoveBackCamera();
+    // One step of the dash; `seconds` of game time.
+    void StepDash(float seconds);
+
+  private:
+    struct Dash {
+        bool active = false;
+        bool back = false;  // in the return half
+        float elapsed = 0.0f;
+        float fromZ = 0.0f;
+    };
+    void RegisterTick();
+
+    Dash dash_;
+    const Utils::Time::TimeMgr* tickedBy_ = nullptr;
 };
