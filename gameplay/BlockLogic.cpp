@@ -150,6 +150,8 @@ void BlockLogic::GameStart() {
 }
 
 void BlockLogic::_Update(int32_t, float t2) {
+    // A replaced stream stays registered with the scheduler; only the current one runs.
+    if (Instance() != this) return;
     GameLogic* logic = GameLogic::Instance();
     if (logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun) return;
     blockPlayTime += static_cast<int32_t>(t2);
@@ -159,12 +161,14 @@ void BlockLogic::_Update(int32_t, float t2) {
         if (clip > kEndMarginMs) audioLenth = clip - kEndMarginMs;
     }
     if (audioLenth > 0) {
+        // Progress first: the frame that reaches the end has earned the third star by the
+        // time the end check asks for it.
+        UpdateProgress();
         if (curGameType == GameType::Endless) {
             EndlessEndCheck();
         } else {
             NormalEndCheck();
         }
-        UpdateProgress();
     }
     // An end check may have handed the run on (a new pass, or the menus).
     if (logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun) return;

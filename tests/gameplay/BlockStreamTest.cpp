@@ -179,7 +179,9 @@ TEST_F(BlockStream, ALongEntryLaysHeadBodyAndEndPiecesBehindItsBlock) {
 // After a first run, the stream's frame step allocates nothing.
 TEST_F(BlockStream, AFrameStepAllocatesNothingAfterTheFirstRun) {
     StartClicks("empty[K]," + Repeat("C1[J],C1[K],C1[L],C1[L]", 12));
+    GameRunData::Instance()->health = 1000;  // the first run plays to its coin lane
     ASSERT_TRUE(FramesUntil([&] { return logic->State() != GameState::BlockRun; }, 60 * 14));
+    ASSERT_EQ(logic->State(), GameState::GoldRun);
     StartBare(kClickSong);
     GameRunData::Instance()->health = 1000;  // a death is not a frame of play
     long steps = 0;

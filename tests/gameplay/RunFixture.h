@@ -38,6 +38,11 @@ inline constexpr double kFrameMs = 1000.0 / 60.0;
 class RunFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Fresh ones before the boot, which makes them and joins them to its scheduler.
+        PoolMgr::ResetInstance();
+        PlayerLogic::ResetInstance();
+        GoldLogic::ResetInstance();
+        BlockLogic::ResetInstance();
         game = std::make_unique<testing_support::BootedGame>(kFrameMs);
         platform::Folders folders;
         folders.data = game->DataFolder();
@@ -47,14 +52,10 @@ class RunFixture : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(platform::InitFolders(folders, &error)) << error;
         platform::InitAudio(true);
-        // Singletons that join this boot's scheduler when made.
+        // The sound singletons follow the folders and the device set up here.
         AppSetDataCtrl::ResetInstance();
         AudioMgr::ResetInstance();
         NativeAudioMgr::ResetInstance();
-        PoolMgr::ResetInstance();
-        PlayerLogic::ResetInstance();
-        GoldLogic::ResetInstance();
-        BlockLogic::ResetInstance();
         blocks = BlockLogic::Instance();
         logic = GameLogic::Instance();
     }
@@ -79,6 +80,9 @@ class RunFixture : public ::testing::Test {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     void FinishTutorial() { UserDataCtrl::Instance()->WriteNovice(); }
+    // The weapon and the player's input, for runs that go through the scene load and the
+    // weapon's entry (its arrival sets RunWait).
+    void ReadyThePlayer() { PlayerLogic::Instance()->Init(); }
 
     // Decoding runs in the background in real time: each frame gives it a moment.
     template <typename F>
