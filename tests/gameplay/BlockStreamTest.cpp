@@ -149,6 +149,16 @@ TEST_F(BlockStream, MissesCostHealthOncePerTwoSecondsUntilTheRunDies) {
     EXPECT_GT(misses, 3 * 3);  // a miss every 500 ms, a health every 2 s
     EXPECT_EQ(logic->State(), GameState::Died);
     EXPECT_EQ(logic->LastState(), GameState::Pause);
+    // Dead past a third of the song: one star. A revive and the rest of the song make three.
+    EXPECT_EQ(data->nowStar, 1);
+    data->RecoverHealth();
+    data->health = 1000;
+    logic->SetState(GameState::AdsWait);
+    logic->GameContinue();
+    ASSERT_EQ(logic->State(), GameState::BlockRun);
+    ASSERT_TRUE(FramesUntil([&] { return logic->State() != GameState::BlockRun; }, 60 * 14));
+    EXPECT_EQ(logic->State(), GameState::GoldRun);
+    EXPECT_EQ(data->nowStar, 3);
 }
 
 // A long entry lays pieces two units apart behind its block, the first a head that points the
