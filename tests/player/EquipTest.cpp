@@ -288,6 +288,36 @@ TEST_F(EquipTest, TheHammerStrikesOnceAndReportsItsTiming) {
     listener.UnRegistEventListen(&listener);
 }
 
+TEST_F(EquipTest, ARecordOrHandWhoseModelWentDoesNothingAndIsMadeAgain) {
+    Equip* weapon = preview().GetEquip(2);
+    ASSERT_NE(weapon, nullptr);
+    weapon->PlayAnimation(1);
+    weapon->Root()->Destroy();
+    weapon->PlayAnimation(2);
+    weapon->_Update(0.1f);
+    weapon->SetPosition({25, 2, 3});
+    weapon->SetParticleState(true);
+    weapon->NeedChangeLayer(AppLayers::Effect2D);
+    weapon->PlayTimeLine();
+    Step(0.2f);  // its spin finds nothing to turn
+    Equip* again = preview().GetEquip(2);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->Root(), nullptr);
+    EXPECT_EQ(again->Root()->Name(), "Bullseye01");
+
+    Sword sword;
+    sword.ChangeSwordByIndex(2015);
+    sword.swordObj.Get()->Destroy();
+    sword.PlayAttackAnimation();
+    sword.MovePos({25, 2, 3});
+    sword.RotateValue(1.0f);
+    sword.SetTransPostionZ(1.0f);
+    Step(0.3f);
+    sword.ChangeSwordByIndex(2015);
+    ASSERT_NE(sword.swordObj.Get(), nullptr);
+    EXPECT_EQ(sword.swordObj.Get()->Name(), "BT_RightHand_2015");
+}
+
 TEST_F(EquipTest, EveryWeaponRowHasItsModelsAndHand) {
     testing_support::LogCapture log;
     for (EquipList* row : EquipListMgr::Instance()->GetData()) {
