@@ -29,6 +29,8 @@ void GoldLogic::StartGold() {
 }
 
 void GoldLogic::Reset() {
+    // Coins left over from an earlier lane would otherwise stand frozen on the track.
+    for (Gold* gold : Golds) PoolMgr::Reset(gold);
     Golds.clear();
     lastGold = nullptr;
     allreadyCreate = 0;

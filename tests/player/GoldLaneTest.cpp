@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gameplay/GameLogic.h"
@@ -93,6 +94,17 @@ TEST_F(GoldLaneTest, ClearedCoinsStopAndLeaveAtTheNextLayOut) {
     lane->StartGold();
     ASSERT_EQ(lane->Golds.size(), 5u);
     for (Gold* g : lane->Golds) EXPECT_TRUE(g->IsActive());
+}
+
+TEST_F(GoldLaneTest, ALayOutOverAnUnfinishedLaneLeavesNoCoinStandingOnTheTrack) {
+    lane->StartGold();
+    const std::vector<Gold*> first = lane->Golds;
+    lane->StartGold();
+    for (Gold* g : first) {
+        const bool inLane = std::find(lane->Golds.begin(), lane->Golds.end(), g) != lane->Golds.end();
+        EXPECT_TRUE(inLane || !g->IsActive());
+    }
+    EXPECT_EQ(PoolMgr::Instance()->poolsDic[PoolType::Gold].allCreate, 5);
 }
 
 }  // namespace
