@@ -111,6 +111,8 @@ void Sword::SetLongState(bool state) {
 }
 
 void Sword::MovePos(const glm::vec3& p) {
+    // Read afresh: the hand outlives a torn-down world in tests, the global is cleared with it.
+    mainCamera = CommonComs::MainCamera;
     platform::Node* hand = swordTrans.Get();
     if (!hand || !mainCamera) return;
     const glm::vec3 viewport = mainCamera->WorldToViewportPoint(p);
