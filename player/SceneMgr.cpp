@@ -128,7 +128,8 @@ void SceneMgr::_Update(int32_t, float milliseconds) {
     if (BlockLogic::HasInstance() && GameLogic::HasInstance()) {
         const GameState state = GameLogic::Instance()->State();
         if (state == GameState::BlockRun || state == GameState::GoldRun) {
-            trackSpeed = BlockLogic::Instance()->startBockSpeed;
+            // The speed the blocks actually travel at, so the lanes flow with them.
+            trackSpeed = BlockLogic::Instance()->startBockSpeed * BlockLogic::Instance()->bpmScale();
         }
     }
     const float dt = milliseconds * 0.001f;

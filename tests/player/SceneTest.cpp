@@ -228,7 +228,7 @@ TEST_F(SceneMgrTest, TheTrackScrollsWithTheBlocksDuringARun) {
     const float before = move->curValue;
     game->Frames(6);  // 0.1 s
     const float scrolled = before - move->curValue;
-    EXPECT_NEAR(scrolled, 20.0f / move->tileLength * 0.1f, 0.01f);
+    EXPECT_NEAR(scrolled, 20.0f * BlockLogic::Instance()->bpmScale() / move->tileLength * 0.1f, 0.01f);
     BlockLogic::Instance()->startBockSpeed = 0.0f;
     GameLogic::Instance()->SetState(GameState::None);
 }
