@@ -87,11 +87,14 @@ float PlayerLogic::moveSpeed() const { return UserDataCtrl::Instance()->data().m
 
 void PlayerLogic::_Update(int32_t, float) {
     const GameState s = GameLogic::Instance()->State();
+    const platform::PointerState& pointer = platform::Pointer();
     if (s != GameState::RunWait && s != GameState::AdsWait && s != GameState::BlockRun &&
         s != GameState::GoldRun && s != GameState::SensitivitySet) {
+        // A finger lifted while paused still ends its touch, or the next one would be measured
+        // from the old anchor and the weapon would jump.
+        if (pointer.released) ResesTouchState();
         return;
     }
-    const platform::PointerState& pointer = platform::Pointer();
     if (pointer.held) {
         if (s == GameState::AdsWait) {
             GameLogic::Instance()->GameContinue();

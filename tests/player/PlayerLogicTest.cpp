@@ -121,6 +121,20 @@ TEST_F(PlayerLogicTest, OnlyARunMovesTheWeaponAndOnlyTheListedStatesListen) {
     }
 }
 
+TEST_F(PlayerLogicTest, AFingerLiftedDuringAPauseDoesNotMakeTheWeaponJumpAfterIt) {
+    UserDataCtrl::Instance()->data().moveSpeed = 22.0f;
+    Touch({300.0f, 700.0f});
+    Touch({400.0f, 700.0f});
+    const glm::vec3 dragged = Weapon();
+    GameLogic::Instance()->GamePause();
+    Release();
+    GameLogic::Instance()->GameContinue();
+    Touch({100.0f, 700.0f});
+    EXPECT_EQ(Weapon(), dragged);
+    Touch({110.0f, 700.0f});
+    EXPECT_NEAR(Weapon().x, dragged.x + 0.099f, 1e-4f);
+}
+
 TEST_F(PlayerLogicTest, TheFirstHeldFrameAfterAReviveResumesTheRun) {
     GameLogic::Instance()->SetState(GameState::Died);
     GameLogic::Instance()->SetState(GameState::AdsWait);
