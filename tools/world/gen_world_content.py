@@ -324,6 +324,13 @@ def weapon_tree(name, root_name, body, accent, stand):
             colorOverLifetime=[[0, alpha(mix(body, WHITE, 0.4), 0.8)], [1, alpha(body, 0)]])]))
     model = node("Model", children=weapon_parts(name, body, accent) + [
         part("Halo", "sphere", "Halo", (0, 0, 0.05), radius=0.3, segments=20, rings=10)])
+    if stand:
+        # The stand turns the record to (16, -90, -90) and spins it about its own z: these
+        # turns undo that, so the weapon faces the viewer, lying along the spin axis (up and
+        # to the right), and rolls about its length.
+        for name_, rot in (("StandD", (0, 0, -74)), ("StandC", (0, 90, 0)), ("StandB", (-16, 0, 0)),
+                           ("StandA", (0, 0, 90))):
+            model = node(name_, rot=rot, children=[model])
     grand = node("BulletGrandson", children=[node("Effects", children=effects_children), model])
     return {"materials": weapon_materials(body, accent),
             "root": node(root_name, children=[node("BulletChild", children=[grand])])}
