@@ -16,6 +16,10 @@ Particle* Effects::AddEffect(EffectDimensionality is2Dor3D) {
     const std::string path = (is3D ? path_3D : path_2D) + std::string(EffectTypeName(effectType));
     auto prefab = LoadMgr::Load<platform::Template>(path);
     platform::Node* root = is3D ? CommonComs::EffectRoot3D : CommonComs::EffectRoot2D;
+    if (!root) {
+        platform::Logf(platform::LogLevel::Error, "effects", "no effect root for {}", path);
+        return nullptr;
+    }
     if (!prefab || !prefab->Prototype().GetComponent<platform::fx::ParticleSystem>()) {
         // Logged once: the kind plays nothing for the rest of the process.
         loadFailed_ = true;
