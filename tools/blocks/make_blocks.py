@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the block templates and their materials.
 
-Three families, one per song theme, each with its own silhouette and colour so that a
-block reads at the far end of the track: a rounded cube (cyan), an octagonal drum
-(magenta) and a diamond (green). Arrow blocks carry one bold white chevron on the face
+Three families, one per song theme, each with its own silhouette and a colour that stands
+out on its theme's track: a rounded cube (orange, on the cyan track), an octagonal drum
+(cyan, on the magenta track) and a diamond (green, on the gold-lined track). Arrow blocks carry one bold white chevron on the face
 that meets the player (-z); the middle block carries a dot. Every block of a family shares
 one body material ("D" for arrow blocks, "E" for middle blocks) and has a brighter,
 unlit near-look twin ("a", "b") that the game swaps in when the weapon is close.
@@ -30,13 +30,13 @@ OCTAGON = [[round(0.3 * math.cos(math.radians(22.5 + 45 * k)), 4), round(0.3 * m
 FAMILIES = [
     ("009",
      {"type": "mesh", "primitive": "roundedBox", "size": [0.5, 0.46, 0.5], "radius": 0.08, "rings": 3},
-     -0.25, ("#1C9FD8", "#1678B8", "#8CEEFF", "#6FD6FF")),
+     -0.25, ("#FF7A2E", "#E8601A", "#FF8C1A", "#FF7F0A")),
     ("007",
      {"type": "mesh", "primitive": "extrude", "outline": OCTAGON, "height": 0.48},
-     -0.24, ("#C23AC8", "#9A2CA8", "#FF9AF6", "#F47CFF")),
+     -0.24, ("#1FC8E8", "#1AA6C8", "#00CFF5", "#00BDE8")),
     ("006",
      {"type": "mesh", "primitive": "box", "size": [0.44, 0.44, 0.48]},
-     -0.24, ("#22A852", "#1A8442", "#8EFFB4", "#72F0A0")),
+     -0.24, ("#22A852", "#1A8442", "#22E868", "#1CD85E")),
 ]
 
 # Upward chevron, arms of even thickness, centred on the origin.
