@@ -42,16 +42,16 @@ void BM_WorldFrameWith60Effects(benchmark::State& state) {
     auto step = [&] {
         for (int k = 0; k < 2; ++k) {
             const auto lane = static_cast<float>((frame + k) % 5);
-            effects->PlayEffect(kinds[(frame + k) % 4], EffectDimensionality::_3D, {23.6f + 0.7f * lane, 1.8f, 4.6f},
-                                {0, 0, 0}, 0.5f, false, false, true);
+            effects->PlayEffect(kinds[(frame + k) % 4], EffectDimensionality::_3D,
+                                {23.6f + 0.7f * lane, 1.8f, 4.6f}, {0, 0, 0}, 0.5f, false, false, true);
         }
         if (frame % 2 == 0) {
             move->ShakeScene();
             weapon->PlayAnimation(1 + frame % 5);
         }
         effects->_UpdateEffect(kFrameMs, kTrackSpeed);
-        move->_Update(kFrameMs * 0.001f, kTrackSpeed);
-        PreviewEquip::Instance()->_Update(kFrameMs);
+        move->Flow(kFrameMs * 0.001f, kTrackSpeed);
+        PreviewEquip::Instance()->StepPops(kFrameMs);
         platform::fx::Update(kFrameMs * 0.001f);
         ++frame;
     };

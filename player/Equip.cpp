@@ -63,7 +63,7 @@ void Equip::PlayAnimation(int32_t index) {
     }
 }
 
-void Equip::_Update(float seconds) {
+void Equip::StepPop(float seconds) {
     if (!popping_) return;
     platform::Node* root = Root();
     if (!root) {

@@ -37,7 +37,7 @@ class Equip {
     // particles.
     void PlayAnimation(int32_t index);
     // Advances the pop by `seconds` (PreviewEquip steps every record once a tick).
-    void _Update(float seconds);
+    void StepPop(float seconds);
     bool IsPopping() const { return popping_; }
     // Hidden while parked at (−5000, −5000).
     void SetPosition(const glm::vec3& p);

@@ -22,11 +22,11 @@ void Particle::SetPos(const glm::vec3& _pos) {
     if (platform::Node* node = Obj()) node->SetPosition(_pos);
 }
 
-void Particle::MovePos(float _Z) {
+void Particle::MovePos(float distance) {
     platform::Node* node = Obj();
     if (!node) return;
     glm::vec3 p = node->Position();
-    p.z -= _Z;
+    p.z -= distance;
     node->SetPosition(p);
 }
 

@@ -25,8 +25,8 @@ class Particle {
     void Reset();
     void SetParticleState(bool state);
     void SetPos(const glm::vec3& _pos);
-    // Moves the instance by −_Z along z.
-    void MovePos(float _Z);
+    // Moves the instance by −distance along z.
+    void MovePos(float distance);
     void SetRot(const glm::vec3& _rot);
     // Clears the live particles and plays again for `seconds`.
     void Play(float seconds);

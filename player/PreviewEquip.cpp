@@ -27,15 +27,15 @@ std::shared_ptr<platform::Template> LoadModel(const std::string& name) {
 PreviewEquip::PreviewEquip() {
     if (auto* scheduler = Utils::Time::TimeMgr::Instance()) {
         scheduler->AddEvent(Utils::Time::TimeState::Share, [this](int32_t, float ms) {
-            if (HasInstance() && Instance() == this) _Update(ms);
+            if (HasInstance() && Instance() == this) StepPops(ms);
         });
     }
 }
 
-void PreviewEquip::_Update(float milliseconds) {
+void PreviewEquip::StepPops(float milliseconds) {
     const float seconds = milliseconds * 0.001f;
-    for (auto& [id, record] : equipDic) record->_Update(seconds);
-    for (auto& [id, record] : equips) record->_Update(seconds);
+    for (auto& [id, record] : equipDic) record->StepPop(seconds);
+    for (auto& [id, record] : equips) record->StepPop(seconds);
 }
 
 std::string PreviewEquip::ModelName(int32_t id, bool show) {

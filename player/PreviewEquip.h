@@ -42,7 +42,7 @@ class PreviewEquip : public Utils::Singleton<PreviewEquip> {
     static std::string ModelName(int32_t id, bool show);
 
     // One tick of `milliseconds` for every record.
-    void _Update(float milliseconds);
+    void StepPops(float milliseconds);
 
   private:
     Equip* Load(int32_t id, bool show);

@@ -133,5 +133,5 @@ void SceneMgr::_Update(int32_t, float milliseconds) {
         }
     }
     const float dt = milliseconds * 0.001f;
-    for (SceneMove* move : sceneMoves) move->_Update(dt, trackSpeed);
+    for (SceneMove* move : sceneMoves) move->Flow(dt, trackSpeed);
 }

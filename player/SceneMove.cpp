@@ -68,7 +68,7 @@ void SceneMove::Start() {
     }
 }
 
-void SceneMove::_Update(float dt, float trackSpeed) {
+void SceneMove::Flow(float dt, float trackSpeed) {
     if (!started_) Start();
     StepShake(dt);
     if (material) {

@@ -43,8 +43,8 @@ class SceneMove : public platform::Component {
     void Start();
     // One frame of `dt` seconds with the track at `trackSpeed` units per second (0: stopped
     // or unknown).
-    void _Update(float dt, float trackSpeed = 0.0f);
-    // A short vertical shake of the parent, from its rest position; stepped by _Update.
+    void Flow(float dt, float trackSpeed = 0.0f);
+    // A short vertical shake of the parent, from its rest position; stepped by Flow.
     void ShakeScene();
     bool IsShaking() const { return shakeLeft_ > 0.0f; }
 

@@ -43,15 +43,15 @@ TEST_F(EquipTest, HitsPopTheWeaponUpToTheCapAndItShrinksBack) {
     platform::Node* root = weapon->Root();
     weapon->PlayAnimation(1);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.4f);
-    weapon->_Update(0.1f);
+    weapon->StepPop(0.1f);
     EXPECT_LT(root->LocalScale().x, 1.4f);
     weapon->PlayAnimation(2);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.5f);
     EXPECT_TRUE(weapon->particleSystemArr[1]->IsPlaying());
-    weapon->_Update(0.25f);
+    weapon->StepPop(0.25f);
     EXPECT_GT(root->LocalScale().x, 1.0f);
     EXPECT_LT(root->LocalScale().x, 1.5f);
-    weapon->_Update(0.25f);
+    weapon->StepPop(0.25f);
     EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
     EXPECT_FALSE(weapon->IsPopping());
     weapon->PlayAnimation(0);  // no swing: the pop alone, nothing indexed
@@ -294,7 +294,7 @@ TEST_F(EquipTest, ARecordOrHandWhoseModelWentDoesNothingAndIsMadeAgain) {
     weapon->PlayAnimation(1);
     weapon->Root()->Destroy();
     weapon->PlayAnimation(2);
-    weapon->_Update(0.1f);
+    weapon->StepPop(0.1f);
     weapon->SetPosition({25, 2, 3});
     weapon->SetParticleState(true);
     weapon->NeedChangeLayer(AppLayers::Effect2D);

@@ -43,9 +43,9 @@ TEST(SceneMoveTest, StarsStepAFixedAmountPerFrameAndWrap) {
     s.move->Start();
     EXPECT_EQ(s.stars->Child(1)->LocalPosition(), glm::vec3(0, 0, 40));
     EXPECT_EQ(s.stars->Child(2)->LocalPosition(), glm::vec3(0, 0, 80));
-    for (int i = 0; i < 499; ++i) s.move->_Update(i % 2 ? 0.1f : 0.001f);  // frame length does not matter
+    for (int i = 0; i < 499; ++i) s.move->Flow(i % 2 ? 0.1f : 0.001f);  // frame length does not matter
     EXPECT_NEAR(s.stars->Child(0)->LocalPosition().z, -39.92f, 1e-3f);
-    s.move->_Update(0.016f);
+    s.move->Flow(0.016f);
     EXPECT_EQ(s.stars->Child(0)->LocalPosition(), glm::vec3(0, 0, 80));
     EXPECT_NEAR(s.stars->Child(1)->LocalPosition().z, 0.0f, 1e-3f);
 }
@@ -69,16 +69,16 @@ TEST(SceneMoveTest, MountainsAndTextureFollowTime) {
         SCOPED_TRACE(c.what);
         MoverStage s;
         s.move->tileLength = c.tileLength;
-        for (int i = 0; i < c.frames; ++i) s.move->_Update(c.dt, c.trackSpeed);
+        for (int i = 0; i < c.frames; ++i) s.move->Flow(c.dt, c.trackSpeed);
         EXPECT_NEAR(s.track->material->mainTextureOffset.y, c.offset, 1e-5f);
         EXPECT_FLOAT_EQ(s.move->startValue, -0.25f);
     }
     MoverStage s;
     s.move->Start();
     EXPECT_EQ(s.mountains->Child(1)->LocalPosition(), glm::vec3(0, 0, 21));
-    s.move->_Update(1.0f);
+    s.move->Flow(1.0f);
     EXPECT_EQ(s.mountains->Child(1)->LocalPosition(), glm::vec3(0, 0, 13));
-    s.move->_Update(2.0f);  // 1 − 8 − 16 = −23: behind the camera, back to the far end
+    s.move->Flow(2.0f);  // 1 − 8 − 16 = −23: behind the camera, back to the far end
     EXPECT_EQ(s.mountains->Child(0)->LocalPosition(), glm::vec3(0, 0, 140));
 }
 
@@ -87,17 +87,17 @@ TEST(SceneMoveTest, AHitDuringAShakeRestartsFromTheRestPosition) {
     s.move->Start();
     const glm::vec3 rest = s.root->Position();
     s.move->ShakeScene();
-    s.move->_Update(0.03f);
+    s.move->Flow(0.03f);
     EXPECT_NE(s.root->Position(), rest);
     EXPECT_LE(glm::distance(s.root->Position(), rest), 0.2f);
     s.move->ShakeScene();
     EXPECT_EQ(s.root->Position(), rest);
-    s.move->_Update(0.03f);
-    s.move->_Update(0.03f);
+    s.move->Flow(0.03f);
+    s.move->Flow(0.03f);
     EXPECT_TRUE(s.move->IsShaking());  // the second shake runs its own 0.1 s
     EXPECT_NE(s.root->Position(), rest);
     EXPECT_FLOAT_EQ(s.root->Position().x, 25.0f);
-    s.move->_Update(0.05f);
+    s.move->Flow(0.05f);
     EXPECT_FALSE(s.move->IsShaking());
     EXPECT_EQ(s.root->Position(), rest);
 }
@@ -106,9 +106,9 @@ TEST(SceneMoveTest, AMoverWithoutPartsStillRuns) {
     auto root = platform::Node::Create("ColorChange");
     auto* move = root->AddChild("ScriptMove")->AddComponent<SceneMove>();
     move->starPath = "Nothing";
-    move->_Update(0.1f, 10.0f);
+    move->Flow(0.1f, 10.0f);
     move->ShakeScene();
-    move->_Update(0.2f);
+    move->Flow(0.2f);
     EXPECT_EQ(move->material, nullptr);
     EXPECT_TRUE(move->transArr.empty());
     EXPECT_EQ(root->Position(), glm::vec3(0));
