@@ -58,6 +58,7 @@ void BM_WorldFrameWith60Effects(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) step();  // the pools fill during the first two seconds
     size_t live = 0;
     for (auto& [type, group] : effects->allEffects) live += group->ActivateParteicles.size();
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable is the benchmark's own
     for (auto _ : state) step();
     state.counters["liveEffects"] = static_cast<double>(live);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 
 #include "config/EquipList.h"
@@ -30,7 +31,8 @@ class EquipTest : public WorldTest {
     PreviewEquip& preview() { return *PreviewEquip::Instance(); }
     // Drives tweens and animators as frames do, without the rest of the game.
     static void Step(float seconds, float frame = 1.0f / 60.0f) {
-        for (float t = 0.0f; t < seconds - 1e-6f; t += frame) {
+        const int frames = static_cast<int>(std::lround(seconds / frame));
+        for (int i = 0; i < frames; ++i) {
             platform::tween::Update(frame);
             platform::fx::Update(frame);
         }
@@ -84,14 +86,14 @@ TEST_F(EquipTest, TheSpinSurvivesTheRootsTweensBeingKilled) {
 
 TEST_F(EquipTest, ThrownModelsComeFromTheTableOrFallBackToWeaponOne) {
     struct Case {
-        int32_t id;
         const char* model;
+        int32_t id;
         bool warned;
     };
     const Case cases[] = {
-        {1, "JingleBell01", false},  {3, "Comet01", false}, {15803, "Excalibur01", false},
-        {4, "JingleBell01", true},    // a legendary shard with no model of its own
-        {999, "JingleBell01", true},  // no row anywhere
+        {"JingleBell01", 1, false},  {"Comet01", 3, false}, {"Excalibur01", 15803, false},
+        {"JingleBell01", 4, true},    // a legendary shard with no model of its own
+        {"JingleBell01", 999, true},  // no row anywhere
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
