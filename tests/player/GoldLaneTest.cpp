@@ -35,8 +35,8 @@ TEST_F(GoldLaneTest, LaysOutFiveCoinsThenStreamsTheZigZag) {
 }
 
 TEST_F(GoldLaneTest, ZigZagTurnsAtTheEdgesAndCarriesOverToTheNextLane) {
-    std::vector<float> xs;
-    for (int i = 0; i < 14; ++i) xs.push_back(lane->GetOffest());
+    std::vector<float> xs(14);
+    for (float& x : xs) x = lane->GetOffest();
     const std::vector<float> want = {24.0f, 24.5f, 25.0f, 25.5f, 26.0f, 26.5f, 26.0f,
                                      25.5f, 25.0f, 24.5f, 24.0f, 23.5f, 24.0f, 24.5f};
     EXPECT_EQ(xs, want);
