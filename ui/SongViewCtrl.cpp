@@ -18,4 +18,11 @@ std::string SongViewCtrl::GetSongName() {
     return song ? song->name : std::string();
 }
 
-SongList* SongViewCtrl::GetSongData(int32_t id) { return SongListMgr::Instance()->GetSong(id); }
+SongList* SongViewCtrl::GetSongData(int32_t id) {
+    // Asked on every hit: a walk over the rows, without a list made for it.
+    SongListMgr* songs = SongListMgr::Instance();
+    for (size_t i = 0, n = songs->Count(); i < n; ++i) {
+        if (SongList* song = songs->RowAt(i); song->id == id) return song;
+    }
+    return nullptr;
+}

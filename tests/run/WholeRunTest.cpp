@@ -134,7 +134,7 @@ TEST_P(EverySong, AutoplayEndsWithThreeStarsAndNoMiss) {
     EXPECT_GT(outcome.at("struck"), 50) << run.out;
     EXPECT_EQ(outcome.at("max_combo"), outcome.at("struck")) << "a strike broke the combo: " << run.out;
     EXPECT_GT(outcome.at("coins"), 30) << run.out;
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log.substr(0, 4000);
+    EXPECT_EQ(run.log.find(" E ["), std::string::npos) << run.log.substr(0, 4000);
 
     // One vibration for every strike and every miss (vibration is on in a new profile).
     std::smatch v;
@@ -250,7 +250,7 @@ TEST_F(WholeRun, EachRunSceneOnScreen) {
         const GameRun run = Play("--autoplay --skip-tutorial --song " + std::to_string(song) +
                                      " --frames 840 --screenshot " + shot.string(),
                                  FreshData("shot"), false);
-        EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log.substr(0, 4000);
+        EXPECT_EQ(run.log.find(" E ["), std::string::npos) << run.log.substr(0, 4000);
         ExpectARunInProgress(shot);
     }
 }
@@ -262,7 +262,7 @@ TEST_F(WholeRun, FilmOfASongsFirstSeconds) {
     const GameRun run =
         Play("--autoplay --skip-tutorial --song 2209 --frames 1320 --film " + film.string() + " --every 0.5",
              FreshData("film"), false);
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log.substr(0, 4000);
+    EXPECT_EQ(run.log.find(" E ["), std::string::npos) << run.log.substr(0, 4000);
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(film)) pictures += entry.path().extension() == ".png";
     EXPECT_GE(pictures, 40);
