@@ -57,8 +57,9 @@ void Equip::PlayAnimation(int32_t index) {
     popTime_ = 0.0f;
     if (index >= 1 && index <= static_cast<int32_t>(particleSystemArr.size())) {
         if (auto* hit = particleSystemArr[static_cast<size_t>(index - 1)]) {
-            hit->Stop(true, platform::fx::StopBehavior::StopEmittingAndClear);
-            hit->Play(true);
+            // The hit bursts are single systems: no subtree walk on a hit.
+            hit->Stop(false, platform::fx::StopBehavior::StopEmittingAndClear);
+            hit->Play(false);
         }
     }
 }

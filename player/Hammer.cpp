@@ -20,7 +20,7 @@ Hammer::Hammer() {
         hammerObj = hammer->Handle();
         animator = hammer->GetComponent<platform::fx::Animator>();
         // Only the strike is timed: the idle sway must not send strike messages.
-        if (animator) animator->AddBehaviour(std::make_shared<HammerAnimator>(), "Strike");
+        if (animator) HammerAnimator::AttachTo(*animator, "Strike");
     }
     if (auto prefab = LoadMgr::Load<platform::Template>(orePath)) {
         oreObj = prefab->Instantiate(CommonComs::MainObj, false)->Handle();

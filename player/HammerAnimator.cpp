@@ -1,5 +1,7 @@
 #include "player/HammerAnimator.h"
 
+#include <memory>
+
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
 
@@ -18,4 +20,16 @@ void HammerAnimator::OnStateUpdate(platform::fx::Animator& animator,
         animator.SetInteger("aniState", 0);
         MessageSend::Send(OreViewMes::AnimationDone);
     }
+}
+
+void HammerAnimator::AttachTo(platform::fx::Animator& animator, std::string_view state) {
+    platform::fx::AnimatorState* target = animator.FindState(state);
+    if (!target) return;
+    auto self = std::make_shared<HammerAnimator>();
+    target->onEnter = [self](platform::fx::Animator& a, const platform::fx::AnimatorStateInfo& i) {
+        self->OnStateEnter(a, i);
+    };
+    target->onUpdate = [self](platform::fx::Animator& a, const platform::fx::AnimatorStateInfo& i) {
+        self->OnStateUpdate(a, i);
+    };
 }

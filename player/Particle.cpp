@@ -3,14 +3,16 @@
 #include "platform/fx/ParticleSystem.h"
 
 Particle::Particle(platform::fx::ParticleSystem* _particle) : particle(_particle) {
-    if (particle && particle->GetNode()) node_ = particle->GetNode()->Handle();
+    if (!particle || !particle->GetNode()) return;
+    node_ = particle->GetNode()->Handle();
+    particle->GetNode()->GetComponentsInChildren(systems_, true);
 }
 
 void Particle::Reset() {
     isPlaying = false;
     platform::Node* node = Obj();
     if (!node) return;
-    particle->Stop(true, platform::fx::StopBehavior::StopEmitting);
+    for (auto* system : systems_) system->Stop(false, platform::fx::StopBehavior::StopEmitting);
     node->Park();
 }
 
@@ -38,9 +40,10 @@ void Particle::Play(float seconds) {
     isPlaying = true;
     timer = 0.0f;
     if (Obj()) {
-        particle->Clear(true);
-        particle->Stop(true, platform::fx::StopBehavior::StopEmittingAndClear);
-        particle->Play(true);
+        for (auto* system : systems_) {
+            system->Stop(false, platform::fx::StopBehavior::StopEmittingAndClear);
+            system->Play(false);
+        }
     }
     lifeTime = seconds;
 }

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "platform/scene/Node.h"
 
 namespace platform::fx {
@@ -38,4 +40,7 @@ class Particle {
 
   private:
     platform::NodeHandle node_;
+    // Every system of the instance, gathered once: the subtree calls would gather them on
+    // every play.
+    std::vector<platform::fx::ParticleSystem*> systems_;
 };

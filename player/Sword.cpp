@@ -57,9 +57,8 @@ platform::Node* Sword::LoadHand(int32_t index) {
     platform::Node* hand = prefab->Instantiate(CommonComs::MainObj, false);
     hand->SetPosition(originPos);
     // Behaviours are not copied with a template: each hand gets its own.
-    if (auto* handAnimator = hand->GetComponent<platform::fx::Animator>()) {
-        handAnimator->AddBehaviour(std::make_shared<SwordAnimator>());
-    }
+    if (auto* handAnimator = hand->GetComponent<platform::fx::Animator>())
+        SwordAnimator::AttachTo(*handAnimator);
     return hand;
 }
 
@@ -101,8 +100,8 @@ void Sword::PlayAttackAnimation() {
     SetLongState(true);
     animator->SetInteger("attack", animationState);
     if (particleSystem && partTrans) {
-        particleSystem->Stop(true, platform::fx::StopBehavior::StopEmittingAndClear);
-        particleSystem->Play(true);
+        particleSystem->Stop(false, platform::fx::StopBehavior::StopEmittingAndClear);
+        particleSystem->Play(false);
     }
 }
 
