@@ -43,6 +43,8 @@
     X(LongBlock, LongBTBlock_Long3, "Prefabs/Blocks/BT_Target_006Cube")      \
     /* end */
 
+// Names pasted as class names cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define CADENCE_DECLARE_BLOCK_KIND(Base, Kind, Path)                   \
     class Kind : public Base {                                         \
       public:                                                          \
@@ -50,6 +52,7 @@
         PoolType poolType() const override { return PoolType::Kind; }  \
         std::string_view visualPath() const override { return kPath; } \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 CADENCE_BLOCK_KINDS(CADENCE_DECLARE_BLOCK_KIND)
 #undef CADENCE_DECLARE_BLOCK_KIND
 

@@ -35,6 +35,7 @@ TEST(BlockMaterials, NearLookNameFromTheLetterBeforeTheSuffix) {
 // near-look material exists.
 TEST_F(BlockEntities, EveryKindIsItsOwnClassWithItsTemplateAndNearLook) {
     int kinds = 0;
+    // NOLINTBEGIN(bugprone-macro-parentheses): the kind is pasted as a type name
 #define CADENCE_CHECK_KIND(Base, Kind, Path)                                                       \
     {                                                                                              \
         ++kinds;                                                                                   \
@@ -55,6 +56,7 @@ TEST_F(BlockEntities, EveryKindIsItsOwnClassWithItsTemplateAndNearLook) {
     }
     CADENCE_BLOCK_KINDS(CADENCE_CHECK_KIND)
 #undef CADENCE_CHECK_KIND
+    // NOLINTEND(bugprone-macro-parentheses)
     EXPECT_EQ(kinds, 30);
 }
 

@@ -60,8 +60,8 @@ TEST_F(BlockPlacement, PatternZeroEighthNotesStayInPlaceAndPointToTheMiddle) {
 // arrow points at the place of the block after it.
 TEST_F(BlockPlacement, PatternOneQuarterNotesStepByTwoAndPointAtTheNextBlock) {
     Chart(std::vector<int32_t>(7, 32), 1.0f, 3, 3);
-    std::vector<Placed> placed;
-    for (int i = 0; i < 6; ++i) placed.push_back(Next());
+    std::vector<Placed> placed(6);
+    for (Placed& p : placed) p = Next();
     const std::vector<int> lanes{0, 2, 4, 1, 3, 0};
     for (size_t i = 0; i < lanes.size(); ++i) {
         EXPECT_EQ(placed[i].lane, lanes[i]) << i;

@@ -194,7 +194,7 @@ TEST_F(BlockStream, AFrameStepAllocatesNothingAfterTheFirstRun) {
     ASSERT_EQ(logic->State(), GameState::GoldRun);
     StartBare(kClickSong);
     GameRunData::Instance()->health = 1000;  // a death is not a frame of play
-    long steps = 0;
+    int steps = 0;
     while (logic->State() == GameState::BlockRun && steps < 60 * 12) {
         AdvanceDevicesOnly();
         gAllocations = 0;
