@@ -67,6 +67,7 @@ TEST_F(RunFlow, TheAudioCallbackLoadsTheSceneOnlyForTheWantedSongOutsideARun) {
         int wanted;
         bool loads;
     };
+    SongViewCtrl::Instance()->curSongID = kClickSong;  // the chooser's song: no table row
     for (const Case c :
          {Case{GameState::RunWait, kClickSong, false}, Case{GameState::BlockRun, kClickSong, false},
           Case{GameState::GameReady, kClickSong, false}, Case{GameState::Wind, 1234, false},
@@ -79,7 +80,7 @@ TEST_F(RunFlow, TheAudioCallbackLoadsTheSceneOnlyForTheWantedSongOutsideARun) {
     }
     ReadyThePlayer();
     ASSERT_TRUE(FramesUntil([&] { return logic->State() == GameState::RunWait; }, 600));
-    EXPECT_FLOAT_EQ(GameRunData::Instance()->health, 3);
+    EXPECT_EQ(GameRunData::Instance()->health, 3);
 }
 
 class SongEnd : public RunFlow {
