@@ -153,7 +153,7 @@ int RunApp(const AppOptions& options) {
     std::optional<Autoplay> autoplay;
     if (options.autoplay) {
         AutoplaySettings steering;
-        if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAt = options.autoplayStopSeconds;
+        if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAfter = options.autoplayStopSeconds;
         autoplay.emplace(steering);
     }
     RunWatch watch;

@@ -13,8 +13,9 @@ namespace app {
 struct AutoplaySettings {
     // A finger crosses the screen's width in this many seconds at its fastest.
     double screenWidthSeconds = 0.1;
-    // From this game time on the steering lets go of the weapon (for tests of misses).
-    double stopFollowingAt = std::numeric_limits<double>::infinity();
+    // This many seconds after the song starts the steering lets go of the weapon (for tests
+    // of misses).
+    double stopFollowingAfter = std::numeric_limits<double>::infinity();
 };
 
 class Autoplay {
@@ -34,7 +35,9 @@ class Autoplay {
 
     AutoplaySettings settings_;
     bool held_ = false;
-    bool regrip_ = false;  // let go this frame, press again at the centre next frame
+    bool regrip_ = false;
+    double runStartedAt_ =
+        -1.0;  // game time the song started  // let go this frame, press again at the centre next frame
     glm::vec2 finger_{0.0f};
     double fastest_ = 0.0;
 };

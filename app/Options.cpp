@@ -37,7 +37,7 @@ void Describe(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--skip-tutorial", o.skipTutorial, "record the first-play tutorial as done first");
     cli.add_flag("--autoplay", o.autoplay, "let the steering play the song through the pointer");
     cli.add_option("--autoplay-stop", o.autoplayStopSeconds,
-                   "the steering lets go of the weapon after this many game seconds")
+                   "the steering lets go of the weapon this many seconds into the song")
         ->check(FiniteIn(0.0, 86400.0));
     cli.add_option("--film", o.film, "write numbered PNGs of the running game into DIR");
     cli.add_option("--every", o.filmEverySeconds, "game seconds between two film pictures (default 0.5)")
