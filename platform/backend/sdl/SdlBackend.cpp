@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/StandInAds.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/Pointer.h"
 #include "platform/backend/sdl/SdlAudioDriver.h"
@@ -69,6 +70,8 @@ class SdlBackend final : public Backend {
         UpdateScreenSize();
         start_ = SDL_GetPerformanceCounter();
         nextFrame_ = start_;
+        // The desktop's ads answer in real time, as a network would.
+        InstallAdsService(std::make_unique<StandInAds>(StandInAds::Clock::Real));
         return true;
     }
 
