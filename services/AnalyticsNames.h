@@ -46,11 +46,11 @@ inline constexpr std::string_view Revival = "Revival";
 
 // "Coin_gain_type": where the coins came from.
 namespace CoinGainType {
-inline constexpr std::string_view Coin_1 = "Coin_1";          // coin offer ad
-inline constexpr std::string_view Equip_coin = "Equip_coin";  // weapon-shop coin ad
-inline constexpr std::string_view Coin_2 = "Coin_2";          // main-menu gift ad
-inline constexpr std::string_view Singin = "Singin";          // daily sign-in, plain or doubled
-inline constexpr std::string_view Tap = "Tap";                // ore mining
+inline constexpr std::string_view Coin_1 = "Coin_1";            // coin offer ad
+inline constexpr std::string_view Equip_coin = "Equip_coin";    // weapon-shop coin ad
+inline constexpr std::string_view Coin_2 = "Coin_2";            // main-menu gift ad
+inline constexpr std::string_view Singin = "Singin";            // daily sign-in, plain or doubled
+inline constexpr std::string_view Tap = "Tap";                  // ore mining
 inline constexpr std::string_view Finish_coin = "Finish_coin";  // run reward on the results screen
 }  // namespace CoinGainType
 
