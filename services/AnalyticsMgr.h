@@ -1,7 +1,8 @@
 #pragma once
 // The game's one entry point for analytics: events with parameters and user properties,
 // handed to the platform's analytics service. Sending never blocks the frame and never
-// fails the caller; a service problem is only logged.
+// fails the caller; a service problem is only logged. After InitAnalytics, LoginEvent and
+// SetUserPerproty may also be called from an ad callback's thread.
 
 #include <string_view>
 #include <vector>

@@ -57,6 +57,9 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 }
 
 void CheckDependencies(std::function<void(DependencyStatus)> done) {
+    // The writer and its frame hook start here, on the frame thread, so that a record sent
+    // later from an ad callback's thread finds them made.
+    (void)Sink();
     const DependencyStatus status = gDependencyStatus;
     PostToFrame([status, done = std::move(done)] {
         if (done) done(status);

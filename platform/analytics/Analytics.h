@@ -36,6 +36,7 @@ std::string_view DependencyStatusName(DependencyStatus status);
 void CheckDependencies(std::function<void(DependencyStatus)> done);
 
 // ---------------------------------------------------------------- records
+// Safe from any thread once CheckDependencies has run (ad callbacks log from their own).
 
 void LogEvent(std::string_view name);
 void LogEvent(std::string_view name, std::string_view paramName, std::string_view value);

@@ -50,6 +50,7 @@ TEST_F(AnalyticsTest, EachParameterIsSentAsItsTypeInListOrder) {
         {{"unknown type", "5", 7}, "string", "5"},
     };
     std::vector<AnalyticsParam> params;
+    params.reserve(cases.size());
     for (const ParamCase& c : cases) params.push_back(c.param);
 
     testing_support::LogCapture log;
