@@ -19,6 +19,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/store/DataFolderLock.h"
+#include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"
 #include "platform/uikit/Canvas.h"
@@ -121,12 +123,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
 }
 
 bool OpenStorage(const AppOptions& options, std::string& error) {
-    platform::Folders folders = platform::DefaultFolders();
-    if (options.dataDir) folders.data = *options.dataDir;
-    if (!platform::InitFolders(folders, &error)) return false;
-    auto store = platform::KeyValueStore::Open(folders.data / "prefs.sqlite");
+    if (!platform::InitFolders(platform::DefaultFolders(options.dataDir), &error)) return false;
+    if (!platform::LockDataFolder(platform::DataFolder(), &error)) return false;
+    auto store = platform::KeyValueStore::Open(platform::DataFolder() / "prefs.sqlite", &error);
     if (!store) {
-        error = "cannot open the key-value store in " + folders.data.string();
+        platform::UnlockDataFolder();
         return false;
     }
     platform::SetPrefs(std::move(store));
@@ -163,7 +164,10 @@ void RunFrame(double gameTime, const std::vector<int>& lifecycle) {
 void Shutdown() {
     platform::SceneGraph::Instance().Clear();
     CommonComs::Clear();
+    // Closing the store waits until every save handed to the writer thread is on the disk.
     platform::SetPrefs(nullptr);
+    platform::StopWriter();
+    platform::UnlockDataFolder();
 }
 
 int RunApp(const AppOptions& options) {
@@ -181,7 +185,7 @@ int RunApp(const AppOptions& options) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
     }
-    platform::InitAudio(options.headless);
+    platform::InitAudio(backend->CreateAudioDriver());
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
     Boot();

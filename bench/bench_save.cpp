@@ -1,17 +1,25 @@
-// Writing and re-reading the player's profile: a crash-safe write (temporary file, flush,
-// rename, key-value copy) and a cold read of the file.
+// Writing and re-reading the player's profile: what a save costs the frame thread (the bytes
+// handed to the writer thread), the whole crash-safe write (temporary file, flush, rename,
+// key-value copy) until it is durable, and a cold read of the file.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"
+#include "save/AccountSongDataCtrl.h"
+#include "save/EquipDataMgr.h"
 #include "save/JsonDataTool.h"
+#include "save/LogEventDataCtrl.h"
+#include "save/PauseSaves.h"
+#include "save/SceneDataCtrl.h"
 #include "save/UserDataCtrl.h"
 
 namespace {
@@ -30,10 +38,10 @@ class SaveBenchFolder {
         std::string error;
         if (!platform::InitFolders(folders, &error)) std::abort();
         platform::SetPrefs(platform::KeyValueStore::Open(path_ / "prefs.sqlite"));
-        UserDataCtrl::ResetInstance();
+        ResetControllers();
     }
     ~SaveBenchFolder() {
-        UserDataCtrl::ResetInstance();
+        ResetControllers();
         platform::SetPrefs(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -41,6 +49,14 @@ class SaveBenchFolder {
     }
 
   private:
+    static void ResetControllers() {
+        UserDataCtrl::ResetInstance();
+        EquipDataMgr::ResetInstance();
+        SceneDataCtrl::ResetInstance();
+        LogEventDataCtrl::ResetInstance();
+        AccountSongDataCtrl::ResetInstance();
+    }
+
     std::filesystem::path path_;
 };
 
@@ -57,7 +73,52 @@ UserData ProfileWithSongs(int songs) {
     return profile;
 }
 
-void BM_WriteProfile(benchmark::State& state) {
+// The frame thread's part of a save: serialising and handing the bytes over. The writer is
+// idle at the start of each save, as it is in play, and its work is not counted.
+void BM_SaveFrameThreadCost(benchmark::State& state) {
+    SaveBenchFolder folder;
+    UserDataCtrl* ctrl = UserDataCtrl::Instance();
+    ctrl->data(ProfileWithSongs(static_cast<int>(state.range(0))));
+    int gold = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        ctrl->AddGold(++gold % 2 ? 1 : -1);
+        ctrl->WriteData();
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        platform::WaitForWrites();
+    }
+    state.SetLabel(std::to_string(JsonDataTool::ToText(ctrl->data())->size()) + " bytes");
+}
+BENCHMARK(BM_SaveFrameThreadCost)->Arg(0)->Arg(16)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The frame thread's part of a pause: the five pause saves handed over (WritePauseSaves
+// then waits until they are durable, which BM_PauseSavesUntilDurable counts).
+void BM_PauseFrameThreadCost(benchmark::State& state) {
+    SaveBenchFolder folder;
+    UserDataCtrl::Instance()->data(ProfileWithSongs(20));
+    platform::WaitForWrites();
+    for (auto _ : state) {
+        UserDataCtrl::Instance()->dataChange = true;
+        EquipDataMgr::Instance()->dataChange = true;
+        SceneDataCtrl::Instance()->dataChange = true;
+        LogEventDataCtrl::Instance()->dataChange = true;
+        AccountSongDataCtrl::Instance()->dataChange = true;
+        auto start = std::chrono::steady_clock::now();
+        UserDataCtrl::Instance()->WriteData();
+        EquipDataMgr::Instance()->WriteData();
+        SceneDataCtrl::Instance()->WriteData();
+        LogEventDataCtrl::Instance()->WriteData();
+        AccountSongDataCtrl::Instance()->WriteData();
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        platform::WaitForWrites();
+    }
+}
+BENCHMARK(BM_PauseFrameThreadCost)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A save until it is on the disk: the writer thread's fsyncs.
+void BM_SaveUntilDurable(benchmark::State& state) {
     SaveBenchFolder folder;
     UserDataCtrl* ctrl = UserDataCtrl::Instance();
     ctrl->data(ProfileWithSongs(static_cast<int>(state.range(0))));
@@ -65,10 +126,26 @@ void BM_WriteProfile(benchmark::State& state) {
     for (auto _ : state) {
         ctrl->AddGold(++gold % 2 ? 1 : -1);
         ctrl->WriteData();
+        platform::WaitForWrites();
     }
-    state.SetLabel(std::to_string(JsonDataTool::ToText(ctrl->data())->size()) + " bytes");
 }
-BENCHMARK(BM_WriteProfile)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveUntilDurable)->Arg(0)->Arg(16)->Arg(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A pause as the game makes it: the five saves handed over, then waited for.
+void BM_PauseSavesUntilDurable(benchmark::State& state) {
+    SaveBenchFolder folder;
+    UserDataCtrl::Instance()->data(ProfileWithSongs(20));
+    platform::WaitForWrites();
+    for (auto _ : state) {
+        UserDataCtrl::Instance()->dataChange = true;
+        EquipDataMgr::Instance()->dataChange = true;
+        SceneDataCtrl::Instance()->dataChange = true;
+        LogEventDataCtrl::Instance()->dataChange = true;
+        AccountSongDataCtrl::Instance()->dataChange = true;
+        WritePauseSaves();
+    }
+}
+BENCHMARK(BM_PauseSavesUntilDurable)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadProfile(benchmark::State& state) {
     SaveBenchFolder folder;

@@ -60,6 +60,7 @@ void IEnumeratorMgr::StreamingLoadMp3(int id, ClipCallback success, IdCallback f
 
 void IEnumeratorMgr::StreamingToLoad(int id, ClipCallback success, IdCallback fail) {
     auto file = platform::ContentFolder() / "mp3" / (std::to_string(id) + ".mp3");
+    if (localRequest) localRequest->Cancel();  // only the newest request is served
     localRequest = platform::DecodeMp3Async(file);
     Start([this, id, file, success = std::move(success), fail = std::move(fail)] {
         auto request = localRequest;
@@ -78,7 +79,10 @@ void IEnumeratorMgr::StreamingToLoad(int id, ClipCallback success, IdCallback fa
     });
 }
 
-void IEnumeratorMgr::SetLocalState() { localRequest.reset(); }
+void IEnumeratorMgr::SetLocalState() {
+    if (localRequest) localRequest->Cancel();
+    localRequest.reset();
+}
 
 float IEnumeratorMgr::GetSceneAndMusicProgress(int) const {
     if (!asyncOperation) return 0.0f;

@@ -1,79 +1,37 @@
 #include "save/JsonDataTool.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "frame/AppConstant.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
 
 constexpr std::string_view kTag = "save";
 
-std::string ErrnoText(std::string_view what, const std::string& file) {
-    return fmt::format("{} {}: {}", what, file, std::strerror(errno));
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Temporary file, fsync, rename, then fsync of the folder so the rename itself survives a
-// power loss. A crash at any point leaves either the old file or the new one.
-bool ReplaceFile(const std::string& file, std::string_view text, std::string* error) {
-    std::filesystem::path target(file);
+// Backups are keyed by the file's canonical path, so "dir/", "dir//", "dir/./" and a link to
+// the folder all find the same copy.
+std::string BackupKey(const std::string& file) {
     std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) {
-        *error = "cannot create " + target.parent_path().string() + ": " + ec.message();
-        return false;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
+    return ec ? std::filesystem::path(file).lexically_normal().string() : canonical.string();
+}
+
+// A copy stored by an older build under another spelling of the same path.
+std::optional<std::string> BackupUnderOtherSpelling(const std::string& key) {
+    std::string name = std::filesystem::path(key).filename().string();
+    if (name.empty()) return std::nullopt;
+    for (const std::string& other : platform::Prefs().KeysEndingWith(name)) {
+        if (other != key && BackupKey(other) == key) {
+            platform::Logf(platform::LogLevel::Info, kTag, "backup of {} found under {}", key, other);
+            return platform::Prefs().GetString(other);
+        }
     }
-    std::string temp = file + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = ErrnoText("cannot open", temp);
-        return false;
-    }
-    bool ok = WriteAll(fd, text);
-    if (!ok) *error = ErrnoText("cannot write", temp);
-    if (ok && ::fsync(fd) != 0) {
-        *error = ErrnoText("cannot flush", temp);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        *error = ErrnoText("cannot close", temp);
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        *error = ErrnoText("cannot rename over", file);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return std::nullopt;
 }
 
 // Corrupt files can be large; the log keeps their start.
@@ -84,28 +42,31 @@ std::string_view Clip(std::string_view text) { return text.substr(0, 2048); }
 std::string JsonDataTool::josnDir() { return AppConstant::GetPersistentDataPath() + "/json"; }
 
 bool JsonDataTool::WriteText(const std::string& _path, std::string_view text) {
-    std::string error;
-    bool written = ReplaceFile(_path, text, &error);
-    if (!written) platform::Logf(platform::LogLevel::Error, kTag, "写文件失败 {}", error);
+    // The writer thread makes it durable (and logs a failure); reads see it at once.
+    platform::QueueFileReplace(_path, std::string(text));
     if (platform::HasPrefs()) {
-        platform::Prefs().SetString(_path, text);
+        platform::Prefs().SetString(BackupKey(_path), text);
     } else {
         platform::Logf(platform::LogLevel::Error, kTag, "no key-value store for the copy of {}", _path);
     }
-    return written;
+    return true;
 }
 
 std::optional<std::string> JsonDataTool::Backup(const std::string& _path) {
-    if (!platform::HasPrefs() || !platform::Prefs().HasKey(_path)) return std::nullopt;
-    return platform::Prefs().GetString(_path);
+    if (!platform::HasPrefs()) return std::nullopt;
+    std::string key = BackupKey(_path);
+    if (platform::Prefs().HasKey(key)) return platform::Prefs().GetString(key);
+    return BackupUnderOtherSpelling(key);
 }
 
 bool JsonDataTool::FileExists(const std::string& _path) {
+    if (platform::PendingFileBytes(_path)) return true;
     std::error_code ec;
     return std::filesystem::exists(_path, ec);
 }
 
 std::optional<std::string> JsonDataTool::FileText(const std::string& _path) {
+    if (std::optional<std::string> pending = platform::PendingFileBytes(_path)) return pending;
     std::optional<std::string> text = platform::ReadFileText(_path);
     if (!text) platform::Logf(platform::LogLevel::Error, kTag, "cannot read {}", _path);
     return text;

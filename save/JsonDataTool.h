@@ -95,11 +95,13 @@ class JsonDataTool {
         }
     }
 
-    // Writes `text` to `_path` through a temporary file, flushed and renamed over the old
-    // one, then stores it as the backup. False when the file could not be written (the
-    // backup is still updated).
+    // Hands `text` to the writer thread, which writes it to `_path` through a temporary file,
+    // flushed and renamed over the old one, then stores it as the backup (also when the file
+    // write failed; failures are logged there). Reads in this process see it at once; pause
+    // and quit wait until it is durable.
     static bool WriteText(const std::string& _path, std::string_view text);
-    // The backup copy stored for `_path`; none when there is none (or no store is open).
+    // The backup copy stored for `_path` (under its canonical path, or under another spelling
+    // of it written by an older build); none when there is none (or no store is open).
     static std::optional<std::string> Backup(const std::string& _path);
 
   private:

@@ -6,10 +6,15 @@
 #include "save/SceneDataCtrl.h"
 #include "save/UserDataCtrl.h"
 
+#include "platform/store/DiskWriter.h"
+
 void WritePauseSaves() {
     UserDataCtrl::Instance()->WriteData();
     EquipDataMgr::Instance()->WriteData();
     SceneDataCtrl::Instance()->WriteData();
     LogEventDataCtrl::Instance()->WriteData();
     AccountSongDataCtrl::Instance()->WriteData();
+    // The game may be killed in the background without another call: everything handed to
+    // the writer thread must be on the disk before this returns.
+    platform::WaitForWrites();
 }

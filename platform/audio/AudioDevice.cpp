@@ -1,31 +1,21 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <SDL.h>
+#include <string>
 
-#include <cmath>
-#include <memory>
-#include <vector>
-
-#include "platform/audio/DeviceClock.h"
+#include "platform/audio/AudioSettings.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
+#include "platform/store/Paths.h"
 
 namespace platform {
 namespace {
 
 struct Output {
-    bool headless = true;
-    bool open = false;
-    SDL_AudioDeviceID device = 0;
-    std::unique_ptr<DeviceClock> clock;
+    std::unique_ptr<AudioDriver> driver;
     int hook = -1;
-    // headless
-    bool pumped = false;
-    int64_t lastTarget = 0;
     AudioTap tap;
-    std::vector<float> scratch;
 };
 
 Output& Out() {
@@ -33,48 +23,19 @@ Output& Out() {
     return output;
 }
 
-void SdlCallback(void*, Uint8* stream, int bytes) {
-    Output& o = Out();
-    const int frames = bytes / static_cast<int>(sizeof(float) * kOutputChannels);
-    Mixer& mixer = AudioMixer();
-    if (o.clock) o.clock->OnCallback(mixer.DeviceFrames(), frames, HighResolutionSeconds());
-    mixer.Mix(reinterpret_cast<float*>(stream), frames);
-}
-
 void FrameWork() {
     Output& o = Out();
-    if (o.open && o.headless) PumpHeadlessAudio(GameTime());
+    // Changes of the last frame reach the mixer before the frame's samples are pulled.
+    AudioMixer().Reap();
+    if (o.driver && o.driver->FrameClocked()) o.driver->Pump(GameTime());
     AudioMixer().Reap();
 }
 
-bool OpenSdl(std::string& error) {
+void CloseDriver() {
     Output& o = Out();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kOutputRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = kOutputChannels;
-    want.samples = 512;
-    want.callback = SdlCallback;
-    SDL_AudioSpec have{};
-    o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (o.device == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    // One buffer is queued ahead of the one being filled.
-    o.clock = std::make_unique<DeviceClock>(kOutputRate, have.samples);
-    Logf(LogLevel::Info, "audio", "device {} Hz, {} channels, buffer {} frames", have.freq, have.channels,
-         have.samples);
-    SDL_PauseAudioDevice(o.device, 0);
-    return true;
+    if (o.driver) o.driver->Close();
+    o.driver.reset();
 }
-
-void CloseDevice();
 
 }  // namespace
 
@@ -84,79 +45,57 @@ Mixer& AudioMixer() {
     return *mixer;
 }
 
-void InitAudio(bool headless) {
-    CloseDevice();
+void InitAudio(std::unique_ptr<AudioDriver> driver) {
+    CloseDriver();
     Output& o = Out();
-    o.headless = headless;
-    if (!headless) {
-        std::string error;
-        if (!OpenSdl(error)) {
-            Logf(LogLevel::Warning, "audio", "no sound device ({}); the frame loop clocks the audio", error);
-            o.headless = true;
-        }
+    std::string error;
+    if (!driver) driver = CreateSilentAudioDriver();
+    if (!driver->Open(AudioMixer(), &error)) {
+        Logf(LogLevel::Warning, "audio", "no sound device ({}); the frame loop clocks the audio, unheard",
+             error);
+        driver = CreateSilentAudioDriver();
+        driver->Open(AudioMixer(), &error);
     }
-    // The first frame pulls the time since now.
-    o.pumped = true;
-    o.lastTarget = std::llround(GameTime() * kOutputRate);
-    o.open = true;
+    Logf(LogLevel::Info, "audio", "output: {}", driver->Name());
+    o.driver = std::move(driver);
     if (o.hook < 0) o.hook = AddFrameHook(FramePhase::Background, FrameWork, -100);
+    ApplyAudioSettings(ReadAudioSettings(DataFolder() / "cadence.cfg"));
 }
 
 void ShutdownAudio() {
     ReleaseAllMusic();
-    CloseDevice();
+    CloseDriver();
+    AudioMixer().Reap();
 }
 
-namespace {
-void CloseDevice() {
-    Output& o = Out();
-    if (o.device != 0) {
-        SDL_CloseAudioDevice(o.device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        o.device = 0;
-    }
-    o.clock.reset();
-    o.open = false;
-    o.headless = true;
-    o.pumped = false;
+bool AudioHeadless() {
+    const Output& o = Out();
+    return !o.driver || o.driver->FrameClocked();
 }
-}  // namespace
 
-bool AudioHeadless() { return Out().headless; }
+const char* AudioDriverName() {
+    const Output& o = Out();
+    return o.driver ? o.driver->Name() : "";
+}
 
 double HeardDeviceFrame() {
     Output& o = Out();
-    if (o.clock) return o.clock->HeardFrame(HighResolutionSeconds());
+    if (o.driver) return o.driver->HeardFrame();
     return static_cast<double>(AudioMixer().DeviceFrames());
 }
 
 int AudioLatencyFrames() {
-    Output& o = Out();
-    return o.clock ? o.clock->LatencyFrames() : 0;
+    const Output& o = Out();
+    return o.driver ? o.driver->LatencyFrames() : 0;
 }
 
 void PumpHeadlessAudio(double gameTimeSeconds) {
     Output& o = Out();
-    const int64_t target = std::llround(gameTimeSeconds * kOutputRate);
-    if (!o.pumped || target < o.lastTarget) {
-        o.pumped = true;
-        o.lastTarget = target;
-        return;
-    }
-    int64_t want = target - o.lastTarget;
-    o.lastTarget = target;
-    constexpr int kBlock = 4096;
-    constexpr size_t kBlockSamples = static_cast<size_t>(kBlock) * kOutputChannels;
-    if (o.scratch.size() < kBlockSamples) o.scratch.resize(kBlockSamples);
-    Mixer& mixer = AudioMixer();
-    while (want > 0) {
-        int n = static_cast<int>(std::min<int64_t>(want, kBlock));
-        mixer.Mix(o.scratch.data(), n);
-        if (o.tap) o.tap(o.scratch.data(), n);
-        want -= n;
-    }
+    if (o.driver && o.driver->FrameClocked()) o.driver->Pump(gameTimeSeconds);
 }
 
 void SetHeadlessAudioTap(AudioTap tap) { Out().tap = std::move(tap); }
+
+const AudioTap& HeadlessAudioTap() { return Out().tap; }
 
 }  // namespace platform

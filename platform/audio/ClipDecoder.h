@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,16 +14,20 @@ namespace platform {
 
 struct DecodeRequest {
     std::atomic<bool> done{false};
+    std::atomic<bool> cancelled{false};
     // Valid once done: the clip, or the reason it could not be made.
     std::shared_ptr<AudioClip> clip;
     std::string error;
 
     bool isDone() const { return done.load(std::memory_order_acquire); }
+    // The decoding stops at its next block; the request is never done.
+    void Cancel() { cancelled.store(true, std::memory_order_release); }
 };
 
-// Decodes an MP3 (gapless: the encoder's delay and padding are dropped) on a worker thread.
+// Decodes an MP3 (gapless: the encoder's delay and padding are dropped) on an audio worker.
 std::shared_ptr<DecodeRequest> DecodeMp3Async(const std::filesystem::path& file);
-// The same, on the calling thread.
-std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::string* error);
+// The same, on the calling thread; `cancelled`, when given, is asked between blocks.
+std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::string* error,
+                                     const std::function<bool()>& cancelled = nullptr);
 
 }  // namespace platform

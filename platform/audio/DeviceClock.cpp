@@ -8,39 +8,59 @@ namespace platform {
 DeviceClock::DeviceClock(int rate, int latencyFrames) : rate_(rate), latency_(std::max(0, latencyFrames)) {}
 
 void DeviceClock::OnCallback(int64_t framesBefore, int frames, double now) {
-    std::lock_guard lock(mutex_);
+    // Only this thread writes, so it reads its own values relaxed; the stores are releases, so
+    // a reader that sees one of them also sees the odd count and reads again.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    constexpr auto release = std::memory_order_release;
+    const uint32_t sequence = sequence_.fetch_add(1, std::memory_order_acq_rel);
     const double heard = static_cast<double>(framesBefore - latency_);
-    anchorHead_ = (anchorHead_ + 1) % kHistory;
-    anchors_[anchorHead_] = Anchor{now, heard - rate_ * now};
-    anchorCount_ = std::min(anchorCount_ + 1, kHistory);
-    floor_ = std::max(floor_, heard);
+    const size_t head = (anchorHead_.load(relaxed) + 1) % kHistory;
+    anchors_[head].time.store(now, release);
+    anchors_[head].offset.store(heard - rate_ * now, release);
+    anchorHead_.store(head, release);
+    anchorCount_.store(std::min(anchorCount_.load(relaxed) + 1, kHistory), release);
+    floor_.store(std::max(floor_.load(relaxed), heard), release);
     // A late callback does not stop the speaker: it can play on up to all that was handed out.
-    ceiling_ = std::max(ceiling_, static_cast<double>(framesBefore + frames));
-    started_ = true;
+    ceiling_.store(std::max(ceiling_.load(relaxed), static_cast<double>(framesBefore + frames)), release);
+    started_.store(true, release);
+    sequence_.store(sequence + 2, std::memory_order_release);
 }
 
 double DeviceClock::HeardFrame(double now) {
-    std::lock_guard lock(mutex_);
-    if (!started_) return last_;
-    double offset = anchors_[anchorHead_].offset;
-    size_t index = anchorHead_;
-    for (size_t i = 0; i < anchorCount_; ++i) {
-        const Anchor& a = anchors_[index];
-        if (now - a.time > kWindowSeconds && i > 0) break;
-        offset = std::max(offset, a.offset);
-        index = (index + kHistory - 1) % kHistory;
+    constexpr auto acquire = std::memory_order_acquire;
+    double heard = 0.0;
+    for (;;) {
+        const uint32_t before = sequence_.load(std::memory_order_acquire);
+        if ((before & 1u) != 0) continue;
+        if (!started_.load(acquire)) return last_;
+        const size_t head = anchorHead_.load(acquire);
+        const size_t count = anchorCount_.load(acquire);
+        double offset = anchors_[head].offset.load(acquire);
+        size_t index = head;
+        for (size_t i = 0; i < count; ++i) {
+            const Anchor& a = anchors_[index];
+            if (now - a.time.load(acquire) > kWindowSeconds && i > 0) break;
+            offset = std::max(offset, a.offset.load(acquire));
+            index = (index + kHistory - 1) % kHistory;
+        }
+        const double low = floor_.load(acquire);
+        const double high = ceiling_.load(acquire);
+        // After the acquires above: a callback that came in between shows here.
+        if (sequence_.load(std::memory_order_relaxed) != before) continue;
+        heard = std::clamp(rate_ * now + offset, low, std::max(low, high));
+        break;
     }
-    double heard = std::clamp(rate_ * now + offset, floor_, ceiling_);
     last_ = std::max(last_, std::max(0.0, heard));
     return last_;
 }
 
 void DeviceClock::Reset() {
-    std::lock_guard lock(mutex_);
-    anchorCount_ = 0;
-    anchorHead_ = 0;
-    floor_ = ceiling_ = last_ = 0.0;
-    started_ = false;
+    anchorCount_.store(0);
+    anchorHead_.store(0);
+    floor_.store(0.0);
+    ceiling_.store(0.0);
+    started_.store(false);
+    last_ = 0.0;
 }
 
 double HighResolutionSeconds() {

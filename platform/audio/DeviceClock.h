@@ -7,10 +7,13 @@
 // A callback can only be late, never early, so the least-delayed callback of the last half
 // second anchors the line; the result stays between what was certainly heard at the last
 // callback and what can have been heard before the next one, and never goes back.
+//
+// The callback never waits for a reader: it publishes its anchors through a sequence counter,
+// and a reader that saw a callback in the middle of it reads again.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace platform {
 
@@ -21,8 +24,10 @@ class DeviceClock {
     // Device thread: `framesBefore` frames were handed out before this callback, which asks
     // for `frames` more; `now` is the high-resolution time in seconds.
     void OnCallback(int64_t framesBefore, int frames, double now);
-    // Any thread: the device frame heard at `now` (fractional), never less than before.
+    // One reader thread (the frame thread): the device frame heard at `now` (fractional),
+    // never less than before.
     double HeardFrame(double now);
+    // While no callback runs.
     void Reset();
     int LatencyFrames() const { return latency_; }
 
@@ -31,20 +36,20 @@ class DeviceClock {
     static constexpr double kWindowSeconds = 0.5;
 
     struct Anchor {
-        double time = 0.0;
-        double offset = 0.0;  // heard frame minus rate × time
+        std::atomic<double> time{0.0};
+        std::atomic<double> offset{0.0};  // heard frame minus rate × time
     };
 
-    std::mutex mutex_;
     const double rate_;
     const int latency_;
+    std::atomic<uint32_t> sequence_{0};  // odd while a callback writes
     std::array<Anchor, kHistory> anchors_{};
-    size_t anchorCount_ = 0;
-    size_t anchorHead_ = 0;
-    double floor_ = 0.0;    // certainly heard at the last callback
-    double ceiling_ = 0.0;  // all frames handed out: nothing beyond can be heard
-    double last_ = 0.0;     // last answer
-    bool started_ = false;
+    std::atomic<size_t> anchorCount_{0};
+    std::atomic<size_t> anchorHead_{0};
+    std::atomic<double> floor_{0.0};    // certainly heard at the last callback
+    std::atomic<double> ceiling_{0.0};  // all frames handed out: nothing beyond can be heard
+    std::atomic<bool> started_{false};
+    double last_ = 0.0;  // the reader's last answer
 };
 
 // Monotonic high-resolution time in seconds.

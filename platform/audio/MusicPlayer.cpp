@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/ClipDecoder.h"
+#include "platform/audio/AudioStream.h"
+#include "platform/audio/AudioWorkers.h"
+#include "platform/audio/SongClock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
 #include "platform/store/Paths.h"
@@ -18,11 +20,11 @@ namespace {
 
 struct Song {
     std::filesystem::path file;
-    std::shared_ptr<DecodeRequest> request;
+    std::shared_ptr<AudioStream> stream;
     std::string refused;  // set when the path was refused
-    std::shared_ptr<const AudioClip> clip;
     VoiceId voice = 0;
-    int lastPositionMs = 0;
+    std::unique_ptr<SongClock> clock;
+    OffsetClock* offset = nullptr;  // inside `clock`
     float left = 1.0f;
     float right = 1.0f;
     MusicReady ready;
@@ -33,6 +35,7 @@ struct Songs {
     std::map<int, Song> byHandle;
     int next = 1;
     int hook = -1;
+    int offsetMs = 0;
 };
 
 Songs& All() {
@@ -57,6 +60,18 @@ bool SafeRelative(const std::string& path) {
     return true;
 }
 
+std::unique_ptr<SongClock> MakeClock(Song& song) {
+    auto voice =
+        std::make_unique<VoiceClock>(AudioMixer(), song.voice, song.stream->Rate(), HeardDeviceFrame);
+    auto offset = std::make_unique<OffsetClock>(std::move(voice), -All().offsetMs);
+    song.offset = offset.get();
+    return std::make_unique<FrameSampledClock>(std::make_unique<ForwardClock>(std::move(offset)));
+}
+
+void ResetClock(Song& song) {
+    if (song.clock) song.clock->Reset();
+}
+
 }  // namespace
 
 int LoadMusic(const std::string& relativePath, MusicRoot root, MusicReady ready, MusicFailed failed) {
@@ -76,7 +91,15 @@ int LoadMusic(const std::string& relativePath, MusicRoot root, MusicReady ready,
         return handle;
     }
     song.file = folder / rel;
-    song.request = DecodeMp3Async(song.file);
+    song.stream = std::make_shared<AudioStream>(song.file);
+    AudioWorkers& workers = SharedAudioWorkers();
+    std::weak_ptr<AudioStream> weak = song.stream;
+    workers.Post([weak, &workers] {
+        auto stream = weak.lock();
+        if (!stream) return;  // released before its turn
+        stream->Open();
+        if (stream->Status() == AudioStream::State::Ready) workers.Watch(stream);
+    });
     return handle;
 }
 
@@ -85,16 +108,20 @@ void PollMusicLoads() {
     std::vector<int> done;
     for (auto& [handle, song] : songs) {
         if (song.voice != 0) continue;
-        if (!song.refused.empty() || (song.request && song.request->isDone())) done.push_back(handle);
+        if (!song.refused.empty() || (song.stream && song.stream->Status() != AudioStream::State::Opening))
+            done.push_back(handle);
     }
     // Callbacks may load or release songs, so each is looked up again.
     for (int handle : done) {
         auto it = songs.find(handle);
         if (it == songs.end()) continue;
         Song& song = it->second;
-        std::shared_ptr<AudioClip> clip = song.request ? song.request->clip : nullptr;
-        std::string error = !song.refused.empty() ? song.refused : (song.request ? song.request->error : "");
-        if (!clip || clip->Empty()) {
+        const bool ok = song.refused.empty() && song.stream->Status() == AudioStream::State::Ready;
+        Mixer& mixer = AudioMixer();
+        const VoiceId voice = ok ? mixer.CreateVoice() : 0;
+        if (voice == 0) {
+            std::string error =
+                !song.refused.empty() ? song.refused : (ok ? "no free voice" : song.stream->Error());
             if (error.empty()) error = "no audio";
             Logf(LogLevel::Error, "audio", "cannot load music {}: {}", song.file.string(), error);
             MusicFailed failed = std::move(song.failed);
@@ -102,12 +129,10 @@ void PollMusicLoads() {
             if (failed) failed(handle, error);
             continue;
         }
-        Mixer& mixer = AudioMixer();
-        song.clip = clip;
-        song.request.reset();
-        song.voice = mixer.CreateVoice();
-        mixer.SetClip(song.voice, song.clip);
+        song.voice = voice;
+        mixer.SetStream(song.voice, song.stream);
         mixer.SetVolume(song.voice, song.left, song.right);
+        song.clock = MakeClock(song);
         MusicReady ready = std::move(song.ready);
         song.failed = nullptr;
         if (ready) ready(handle);
@@ -117,18 +142,28 @@ void PollMusicLoads() {
 bool MusicLoaded(int handle) { return Loaded(handle) != nullptr; }
 
 void PlayMusic(int handle) {
-    if (Song* s = Loaded(handle)) AudioMixer().Play(s->voice);
+    Song* s = Loaded(handle);
+    if (!s) return;
+    // A replay after the end starts the clock again from the start.
+    AudioMixer().Play(s->voice);
+    SharedAudioWorkers().Wake();  // a replay decodes from the start again
+    ResetClock(*s);
 }
 
 void PauseMusic(int handle) {
-    if (Song* s = Loaded(handle)) AudioMixer().Pause(s->voice);
+    Song* s = Loaded(handle);
+    if (!s) return;
+    AudioMixer().Pause(s->voice);
+    ResetClock(*s);
 }
 
 void ReleaseMusic(int handle) {
     auto& songs = All().byHandle;
     auto it = songs.find(handle);
     if (it == songs.end()) return;
-    if (it->second.voice != 0) AudioMixer().ReleaseVoice(it->second.voice);
+    Song& song = it->second;
+    if (song.stream) song.stream->Cancel();
+    if (song.voice != 0) AudioMixer().ReleaseVoice(song.voice);
     songs.erase(it);
 }
 
@@ -139,17 +174,15 @@ bool MusicPlaying(int handle) {
 
 int MusicDurationMs(int handle) {
     Song* s = Loaded(handle);
-    if (!s || s->clip->sampleRate <= 0) return 0;
-    return static_cast<int>(static_cast<int64_t>(s->clip->Frames()) * 1000 / s->clip->sampleRate);
+    if (!s || s->stream->Rate() <= 0) return 0;
+    return static_cast<int>(s->stream->Frames() * 1000 / s->stream->Rate());
 }
 
 int MusicPositionMs(int handle) {
     Song* s = Loaded(handle);
     if (!s) return 0;
-    double frame = AudioMixer().HeardFrame(s->voice, HeardDeviceFrame());
-    int ms = static_cast<int>(std::floor(frame * 1000.0 / s->clip->sampleRate));
-    s->lastPositionMs = std::max(s->lastPositionMs, ms);
-    return s->lastPositionMs;
+    const int ms = static_cast<int>(std::floor(s->clock->NowMs()));
+    return std::clamp(ms, 0, MusicDurationMs(handle));
 }
 
 void SetMusicVolume(int handle, float left, float right) {
@@ -166,8 +199,9 @@ void SeekMusic(int handle, int ms) {
     Song* s = Loaded(handle);
     if (!s) return;
     ms = std::clamp(ms, 0, MusicDurationMs(handle));
-    AudioMixer().Seek(s->voice, static_cast<int64_t>(ms) * s->clip->sampleRate / 1000);
-    s->lastPositionMs = ms;
+    AudioMixer().Seek(s->voice, static_cast<int64_t>(ms) * s->stream->Rate() / 1000);
+    SharedAudioWorkers().Wake();
+    ResetClock(*s);
 }
 
 void ReleaseAllMusic() {
@@ -182,5 +216,22 @@ unsigned MusicVoice(int handle) {
     Song* s = Loaded(handle);
     return s ? s->voice : 0;
 }
+
+size_t MusicMemoryBytes(int handle) {
+    Song* s = Loaded(handle);
+    return s ? s->stream->MemoryBytes() : 0;
+}
+
+void SetMusicOffsetMs(int ms) {
+    Songs& songs = All();
+    songs.offsetMs = ms;
+    for (auto& [handle, song] : songs.byHandle) {
+        if (!song.offset) continue;
+        song.offset->SetOffsetMs(-ms);
+        ResetClock(song);
+    }
+}
+
+int MusicOffsetMs() { return All().offsetMs; }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
-// The song player: MP3 files from the content or the data folder, decoded off the frame
-// thread, played by handle. Its position is the song clock of a run: the song frame being
-// heard, in whole milliseconds, never going back while the song plays on.
+// The song player: MP3 files from the content or the data folder, streamed (an audio worker
+// decodes a few seconds ahead), played by handle. Its position is the song clock of a run
+// (platform/audio/SongClock.h): the song frame being heard, sampled once per frame, with the
+// latency correction of the settings, in whole milliseconds, never going back while the song
+// plays on.
 
 #include <functional>
 #include <string>
@@ -17,15 +19,17 @@ using MusicFailed = std::function<void(int handle, const std::string& error)>;
 // of the callbacks follows on the frame thread, never inside this call. A path that leaves
 // its folder is refused through `failed`.
 int LoadMusic(const std::string& relativePath, MusicRoot root, MusicReady ready, MusicFailed failed);
-// True once decoded and not released.
+// True once ready to play and not released.
 bool MusicLoaded(int handle);
 // Unknown or released handles are ignored by all of these.
 void PlayMusic(int handle);
 void PauseMusic(int handle);
-// Stops the song and frees it; a load in progress is abandoned without a callback.
+// Stops the song and frees it; a load in progress is abandoned (its decoding stops) without
+// a callback.
 void ReleaseMusic(int handle);
 bool MusicPlaying(int handle);
 int MusicDurationMs(int handle);
+// Within 0 and the duration.
 int MusicPositionMs(int handle);
 // Right −1 takes the left volume.
 void SetMusicVolume(int handle, float left, float right = -1.0f);
@@ -36,6 +40,11 @@ void ReleaseAllMusic();
 size_t MusicHandleCount();
 // The mixer voice of a loaded song (0 when none), for measuring.
 unsigned MusicVoice(int handle);
+// Bytes the song holds for playing (its decoding ring and decoder), for measuring.
+size_t MusicMemoryBytes(int handle);
+// The latency correction taken off every song's position (the setting audio_offset_ms).
+void SetMusicOffsetMs(int ms);
+int MusicOffsetMs();
 
 // Delivers finished loads; runs every frame before the game's tick.
 void PollMusicLoads();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioDriver.h"
+
 namespace platform {
 
 enum class AppEvent { Pause, Resume, Quit };
@@ -28,6 +30,8 @@ class Backend {
     virtual void EndFrame() = 0;
     // True when a GL context is current (rendering can happen).
     virtual bool HasGraphics() const { return false; }
+    // The sound output that goes with this backend; frame-clocked unless it has a sound card.
+    virtual std::unique_ptr<AudioDriver> CreateAudioDriver() { return CreateFrameClockedAudioDriver(); }
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();

@@ -5,6 +5,7 @@
 #include "platform/core/FrameHooks.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -297,16 +299,11 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
         r.DiscardTemp();
         return;
     }
-    // Flush to the disk before the rename so that a crash never leaves a short file under
-    // the final name.
-    bool ok = std::fflush(r.file) == 0 && fsync(fileno(r.file)) == 0;
-    ok = std::fclose(r.file) == 0 && ok;
-    r.file = nullptr;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(r.temp, r.target, ec);
-    if (!ok || ec) {
+    // Synced before the rename, so that a crash never leaves a short file under the final name.
+    std::string error;
+    if (!CommitTempFile(std::exchange(r.file, nullptr), r.temp, r.target, &error)) {
         r.state = HttpState::Failed;
-        r.error = "cannot write " + r.target.string() + (ec ? ": " + ec.message() : "");
+        r.error = error;
         r.DiscardTemp();
         return;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -23,12 +24,17 @@ std::filesystem::path DefaultDataFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "cadence";
     }
-    return std::filesystem::temp_directory_path() / "cadence";
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec || temp.empty()) return {};
+    return temp / "cadence";
 }
 
-Folders DefaultFolders() {
+Folders DefaultFolders() { return DefaultFolders(std::nullopt); }
+
+Folders DefaultFolders(const std::optional<std::filesystem::path>& dataFolder) {
     Folders f;
-    f.data = DefaultDataFolder();
+    f.data = dataFolder ? *dataFolder : DefaultDataFolder();
     f.content = std::filesystem::path(BuildGenDir()) / "content";
     f.resourceRoots = {std::filesystem::path(BuildSourceDir()) / "assets",
                        std::filesystem::path(BuildGenDir()) / "assets"};
@@ -36,26 +42,33 @@ Folders DefaultFolders() {
 }
 
 bool InitFolders(const Folders& folders, std::string* error) {
+    if (folders.data.empty()) {
+        if (error) *error = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folders.data, ec);
-    if (ec || !std::filesystem::is_directory(folders.data)) {
+    if (ec || !std::filesystem::is_directory(folders.data, ec)) {
         if (error) {
             *error = "cannot create the data folder " + folders.data.string() +
                      (ec ? ": " + ec.message() : std::string{});
         }
         return false;
     }
+    Folders current = folders;
+    std::filesystem::path canonical = std::filesystem::canonical(folders.data, ec);
+    if (!ec) current.data = canonical;
     // A folder that exists but cannot be written fails later in confusing ways; probe now.
-    auto probe = folders.data / ".write-test";
+    auto probe = current.data / ".write-test";
     {
         std::ofstream out(probe);
         if (!out) {
-            if (error) *error = "cannot write to the data folder " + folders.data.string();
+            if (error) *error = "cannot write to the data folder " + current.data.string();
             return false;
         }
     }
     std::filesystem::remove(probe, ec);
-    Current() = folders;
+    Current() = std::move(current);
     return true;
 }
 

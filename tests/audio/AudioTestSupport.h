@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -71,6 +72,18 @@ inline std::filesystem::path ClickTrack() {
     return std::filesystem::path(CADENCE_TEST_DATA) / "audio" / "click_track.mp3";
 }
 
+// `copies` click tracks back to back without their tag frames: one plain stream of
+// 12 s × copies with a click every 500 ms from 250 ms.
+inline void WriteLongClickTrack(const std::filesystem::path& file, int copies) {
+    std::ifstream in(ClickTrack(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t tagFrame = 208;  // 64 kbit/s at 44100 Hz
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < copies && bytes.size() > tagFrame; ++i)
+        out.write(bytes.data() + tagFrame, static_cast<std::streamsize>(bytes.size() - tagFrame));
+}
+
 // A booted game on the frame-clocked device, with its own content folder and resource root
 // so that tests can place songs and clips.
 class AudioGame : public ::testing::Test {
@@ -83,7 +96,7 @@ class AudioGame : public ::testing::Test {
         folders.resourceRoots = {resources.Path()};
         std::string error;
         ASSERT_TRUE(platform::InitFolders(folders, &error)) << error;
-        platform::InitAudio(true);
+        platform::InitAudio(platform::CreateFrameClockedAudioDriver());
         AppSetDataCtrl::ResetInstance();
         AudioMgr::ResetInstance();
         NativeAudioMgr::ResetInstance();  // registers its fade with this boot's scheduler

@@ -222,3 +222,131 @@ TEST_F(SongPlayer, PlayerRefusesPathsOutsideItsFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+using audio_test::AudioGame;
+
+class SongClockInRun : public AudioGame {
+  protected:
+    int LoadCached(int songId) {
+        CacheSong(songId);
+        int loaded = -1;
+        NativeAudioMgr::Instance()->LoadAAudio(songId, [&](int id) { loaded = id; });
+        EXPECT_TRUE(FramesUntil([&] { return loaded != -1; }));
+        return loaded;
+    }
+    NativeAudioMgr& player() { return *NativeAudioMgr::Instance(); }
+
+    // Plays on from where the song stands and returns the clock's reading at the first click
+    // heard, interpolated to the device frame where the click begins.
+    double ClockAtNextClick() {
+        auto& mixer = platform::AudioMixer();
+        int64_t onset = -1;
+        int64_t quietSince = mixer.DeviceFrames();
+        platform::SetHeadlessAudioTap([&](const float* s, int frames) {
+            const int64_t first = mixer.DeviceFrames() - frames;
+            for (int i = 0; i < frames && onset < 0; ++i) {
+                if (std::abs(s[2 * static_cast<size_t>(i)]) < 0.2f) continue;
+                if (first + i - quietSince > 2205) onset = first + i;
+                quietSince = first + i;
+            }
+        });
+        player().Play();
+        int64_t beforeFrame = mixer.DeviceFrames();
+        int beforeClock = player().getCurrentPosition();
+        for (int i = 0; i < 120 && onset < 0; ++i) {
+            beforeFrame = mixer.DeviceFrames();
+            beforeClock = player().getCurrentPosition();
+            game->Frames(1);
+        }
+        platform::SetHeadlessAudioTap(nullptr);
+        if (onset < 0) return -1.0;
+        return beforeClock + static_cast<double>(onset - beforeFrame) * 1000.0 / 44100.0;
+    }
+};
+
+// A song that played to its end and is played again (a replay from the results, a revive,
+// the next song of an endless chain on the same handle) starts its clock from the start.
+TEST_F(SongClockInRun, ReplayAfterTheEndStartsTheClockAgain) {
+    ASSERT_EQ(LoadCached(2220), 2220);
+    player().Play();
+    const int handle = player().MusicID();
+    auto playToTheEnd = [&] {
+        for (int i = 0; i < 60 * 14 && platform::MusicPlaying(handle); ++i) game->Frames(1);
+        return !platform::MusicPlaying(handle);
+    };
+    ASSERT_TRUE(playToTheEnd());
+    EXPECT_NEAR(player().getCurrentPosition(), 12000, 2);
+    player().Play();
+    game->Frames(30);
+    EXPECT_NEAR(player().getCurrentPosition(), 500, 20);
+    EXPECT_NEAR(platform::AudioMixer().MixedFrame(platform::MusicVoice(handle)) * 1000.0 / 44100.0, 500, 20);
+    // and it plays through to the end once more
+    ASSERT_TRUE(playToTheEnd());
+    EXPECT_NEAR(player().getCurrentPosition(), 12000, 2);
+}
+
+// Seeking lands on the sound: the clicks after the jump are heard at their song times,
+// forwards and backwards, on the streamed song.
+TEST_F(SongClockInRun, SeeksLandOnTheClicksOfTheSong) {
+    ASSERT_EQ(LoadCached(2221), 2221);
+    const int handle = player().MusicID();
+    struct Case {
+        int seekMs;
+        double clickMs;
+    };
+    for (const Case c : {Case{5100, 5250}, Case{1100, 1250}, Case{11100, 11250}, Case{0, 250}}) {
+        player().Pause();
+        platform::SeekMusic(handle, c.seekMs);
+        EXPECT_EQ(player().getCurrentPosition(), c.seekMs) << "read in the frame of the seek";
+        EXPECT_NEAR(ClockAtNextClick(), c.clickMs, 2.0) << "after a seek to " << c.seekMs;
+    }
+}
+
+// The latency correction of cadence.cfg is taken off the heard position.
+TEST_F(SongClockInRun, OffsetFromTheSettingsMovesTheClock) {
+    std::ofstream(game->DataFolder() / "cadence.cfg") << "audio_offset_ms = 120\n";
+    platform::InitAudio(platform::CreateFrameClockedAudioDriver());
+    EXPECT_EQ(platform::MusicOffsetMs(), 120);
+    ASSERT_EQ(LoadCached(2222), 2222);
+    player().Play();
+    game->Frames(60);
+    EXPECT_NEAR(player().getCurrentPosition(), 1000 - 120, 20);
+    platform::SetMusicOffsetMs(0);
+    EXPECT_NEAR(player().getCurrentPosition(), 1000, 20);
+}
+
+// A 3-minute song plays from a ring of a few seconds, not from the whole decoded file.
+TEST_F(SongClockInRun, LongSongIsStreamedInAFewMegabytes) {
+    audio_test::WriteLongClickTrack(game->DataFolder() / "mp3" / "2223.mp3", 15);
+    int loaded = -1;
+    player().LoadAAudio(2223, [&](int id) { loaded = id; });
+    ASSERT_TRUE(FramesUntil([&] { return loaded != -1; }));
+    player().Play();
+    EXPECT_NEAR(player().ClipLength, 180600, 100);  // each copy keeps its encoder delay
+    game->Frames(120);
+    EXPECT_NEAR(player().getCurrentPosition(), 2000, 20);
+    const size_t bytes = platform::MusicMemoryBytes(player().MusicID());
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LT(bytes, size_t{4} << 20);  // decoded whole it would be 30 MiB
+    // Deep into the song the sound is still the song's own.
+    platform::SeekMusic(player().MusicID(), 170000);
+    game->Frames(60);
+    EXPECT_NEAR(player().getCurrentPosition(), 171000, 20);
+}
+
+TEST_F(SongClockInRun, ReleasedWhileLoadingNeverCallsBack) {
+    audio_test::WriteLongClickTrack(game->DataFolder() / "mp3" / "2224.mp3", 15);
+    bool called = false;
+    const size_t before = platform::MusicHandleCount();
+    int handle = platform::LoadMusic(
+        "mp3/2224.mp3", platform::MusicRoot::Data, [&](int) { called = true; },
+        [&](int, const std::string&) { called = true; });
+    platform::ReleaseMusic(handle);
+    EXPECT_EQ(platform::MusicHandleCount(), before);
+    game->Frames(30);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace

@@ -154,10 +154,10 @@ TEST_F(CollectionSavesTest, SoundAndVibrationWriteOnlyWhenChanged) {
     EXPECT_TRUE(settings->canSound());
     EXPECT_TRUE(settings->canVibration());
     std::string file = SavePath("/json/appSetData.json");
-    std::filesystem::remove(file);
+    save_test::RemoveOnDisk(file);
 
     settings->SetSoundAndVibration(0, 0);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(save_test::ExistsOnDisk(file));
 
     settings->SetSoundAndVibration(1, 0);
     EXPECT_FALSE(settings->canSound());

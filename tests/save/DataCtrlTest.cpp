@@ -50,9 +50,9 @@ TEST_F(DataCtrlTest, FirstStartCreatesEveryFileWithDefaultsOnFirstAccess) {
         IDataCtrl* ctrl = c.get();
         EXPECT_EQ(ctrl->path(), file);
         // Created lazily: nothing on disk until the record is first read.
-        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(save_test::ExistsOnDisk(file));
         ctrl->data();
-        ASSERT_TRUE(std::filesystem::exists(file));
+        ASSERT_TRUE(save_test::ExistsOnDisk(file));
         EXPECT_EQ(JsonDataTool::Backup(file), ReadText(file));
     }
     EXPECT_EQ(JsonDataTool::Parse<SceneDatas>(ReadText(SavePath("/json/scene.json"))), SceneDatas{});
@@ -69,9 +69,9 @@ TEST_F(DataCtrlTest, WriteDataWritesOnlyWhenChanged) {
     EXPECT_EQ(JsonDataTool::Parse<UserData>(ReadText(file))->goldCount, 30);
 
     // Without a change the second call leaves the file alone.
-    std::filesystem::remove(file);
+    save_test::RemoveOnDisk(file);
     ctrl->WriteData();
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(save_test::ExistsOnDisk(file));
 }
 
 TEST_F(DataCtrlTest, ChangesSurviveARestart) {
@@ -91,13 +91,13 @@ TEST_F(DataCtrlTest, PauseWritesOnlyTheChangedRecords) {
     UserDataCtrl::Instance()->data();
     SceneDataCtrl::Instance()->data();
     std::string scene = SavePath("/json/scene.json");
-    std::filesystem::remove(scene);
+    save_test::RemoveOnDisk(scene);
     UserDataCtrl::Instance()->AddGold(1);
     AccountSongDataCtrl::Instance()->AddIDFirst(2209);
 
     WritePauseSaves();
 
-    EXPECT_FALSE(std::filesystem::exists(scene));
+    EXPECT_FALSE(save_test::ExistsOnDisk(scene));
     EXPECT_EQ(JsonDataTool::Parse<UserData>(ReadText(SavePath("/json/userData.json")))->goldCount, 1);
     EXPECT_EQ(
         JsonDataTool::Parse<AccountSongData>(ReadText(SavePath("/json/accountSongIDs.json")))->FirstSongIDs,

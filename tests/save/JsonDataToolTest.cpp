@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"
 #include "save/JsonDataTool.h"
@@ -97,14 +98,14 @@ TEST(JsonDataToolParse, WritesIndentedKeysInDeclarationOrderAndReadsThemBack) {
 TEST_F(JsonDataToolTest, FirstReadCreatesTheDefaultFileAndBackup) {
     UserData read = JsonDataTool::ReadJson<UserData>(ProfilePath(), LoadMode::None);
     EXPECT_EQ(read, UserData{});
-    ASSERT_TRUE(std::filesystem::exists(ProfilePath()));
+    ASSERT_TRUE(save_test::ExistsOnDisk(ProfilePath()));
     EXPECT_EQ(JsonDataTool::Parse<UserData>(ReadText(ProfilePath())), UserData{});
     EXPECT_EQ(JsonDataTool::Backup(ProfilePath()), ReadText(ProfilePath()));
 }
 
 TEST_F(JsonDataToolTest, MissingFileIsRestoredFromTheBackupNotWipingIt) {
     JsonDataTool::WriteJson(ProfilePath(), Profile(77));
-    std::filesystem::remove(ProfilePath());
+    save_test::RemoveOnDisk(ProfilePath());
     ReopenPrefs();
 
     EXPECT_EQ(JsonDataTool::ReadJson<UserData>(ProfilePath(), LoadMode::None), Profile(77));
@@ -187,6 +188,7 @@ TEST_F(JsonDataToolTest, FailedFileWriteStillUpdatesTheBackup) {
 
     JsonDataTool::WriteJson(path, Profile(9));
 
+    platform::WaitForWrites();
     EXPECT_GE(logs.Errors(), 1u);
     EXPECT_EQ(JsonDataTool::Parse<UserData>(*JsonDataTool::Backup(path)), Profile(9));
     // The next read finds no file and recovers the state from the backup.
@@ -196,6 +198,7 @@ TEST_F(JsonDataToolTest, FailedFileWriteStillUpdatesTheBackup) {
 TEST_F(JsonDataToolTest, WriteLeavesNoTemporaryFile) {
     JsonDataTool::WriteJson(ProfilePath(), Profile(1));
     JsonDataTool::WriteJson(ProfilePath(), Profile(2));
+    platform::WaitForWrites();
     for (const auto& entry : std::filesystem::directory_iterator(DataFolder() / "json")) {
         EXPECT_EQ(entry.path().filename(), "userData.json");
     }
@@ -216,7 +219,7 @@ TEST_F(JsonDataToolTest, ResourceModeReadsTextResources) {
     EXPECT_EQ(JsonDataTool::ReadJson<UserData>("Json/good", LoadMode::Resouces).goldCount, 3);
     EXPECT_EQ(JsonDataTool::ReadJson<UserData>("Json/missing", LoadMode::Resouces), UserData{});
     // Resources are read-only: nothing is created in their place.
-    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "res" / "Json" / "missing"));
+    EXPECT_FALSE(save_test::ExistsOnDisk(dir_.Path() / "res" / "Json" / "missing"));
 }
 
 }  // namespace

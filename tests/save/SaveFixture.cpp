@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Paths.h"
 #include "save/AccountSongDataCtrl.h"
@@ -65,6 +66,8 @@ void MessageRecorder::ProcessEvent(const MessageBody& message) {
 }
 
 std::string ReadText(const std::filesystem::path& file) {
+    // The disk as another program would see it: after the writer thread is done.
+    platform::WaitForWrites();
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -72,9 +75,21 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 void WriteRaw(const std::filesystem::path& file, std::string_view text) {
+    // A save still queued would land over the damage.
+    platform::WaitForWrites();
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+bool ExistsOnDisk(const std::filesystem::path& file) {
+    platform::WaitForWrites();
+    return std::filesystem::exists(file);
+}
+
+void RemoveOnDisk(const std::filesystem::path& file) {
+    platform::WaitForWrites();
+    std::filesystem::remove(file);
 }
 
 }  // namespace save_test

@@ -50,7 +50,10 @@ class MessageRecorder : public IEventLister {
     std::vector<uint16_t> ids_;
 };
 
+// These wait for the writer thread first, so they see and change the files on the disk.
 std::string ReadText(const std::filesystem::path& file);
 void WriteRaw(const std::filesystem::path& file, std::string_view text);
+bool ExistsOnDisk(const std::filesystem::path& file);
+void RemoveOnDisk(const std::filesystem::path& file);
 
 }  // namespace save_test

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "save/ABTest.h"
 #include "save/UserDataCtrl.h"
@@ -70,8 +71,9 @@ TEST_F(SaveKillTest, KilledWhileSavingLeavesAWrittenState) {
     int lastBackupStep = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // SQLite connections must not cross a fork: the child opens its own.
+        // SQLite connections and the writer thread must not cross a fork: the child opens its own.
         CloseKeyValueStore();
+        platform::StopWriter();
         save_test::ResetControllers();
         pid_t child = fork();
         ASSERT_GE(child, 0);

@@ -7,6 +7,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/Pointer.h"
+#include "platform/backend/sdl/SdlAudioDriver.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 
@@ -26,6 +27,7 @@ class SdlBackend final : public Backend {
 
     const char* Name() const override { return "sdl"; }
     bool HasGraphics() const override { return context_ != nullptr; }
+    std::unique_ptr<AudioDriver> CreateAudioDriver() override { return CreateSdlAudioDriver(); }
 
     bool Init(const BackendConfig& config, std::string* error) override {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
