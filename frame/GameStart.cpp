@@ -20,6 +20,8 @@
 #include "platform/uikit/GraphicRaycaster.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "save/LogEventDataCtrl.h"
+#include "services/AnalyticsMgr.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ void GameStart::InitLanguage() { LanguageMgr::Instance()->SetSystemLanguage(); }
 
 void GameStart::StartPhase() {
     AddRoot();
+    InitSDK();
     InitDefaultWind();
     InitScript();
 }
@@ -112,6 +115,11 @@ void GameStart::SpecialRoot() {
     CommonComs::CanMoveImage->raycastTarget = true;
 }
 
-void GameStart::InitDefaultWind() { GameLogic::Instance()->SetState(GameState::Wind); }
+void GameStart::InitSDK() { AnalyticsMgr::Instance()->InitAnalytics(); }
+
+void GameStart::InitDefaultWind() {
+    GameLogic::Instance()->SetState(GameState::Wind);
+    LogEventDataCtrl::Instance()->LogPlayCountAtSceondDay();
+}
 
 void GameStart::InitScript() { GameLogic::Instance(); }
