@@ -21,6 +21,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "save/LogEventDataCtrl.h"
+#include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
 
 namespace {
@@ -115,7 +116,13 @@ void GameStart::SpecialRoot() {
     CommonComs::CanMoveImage->raycastTarget = true;
 }
 
-void GameStart::InitSDK() { AnalyticsMgr::Instance()->InitAnalytics(); }
+void GameStart::InitSDK() {
+    AnalyticsMgr::Instance()->InitAnalytics();
+    // An excluded device never starts the ads service.
+    if (AppSet::IsExcludedDevice) return;
+    AdvertMgr::Instance()->InitAdvert(false);
+    AdvertMgr::Instance()->PrelodInterstitial();
+}
 
 void GameStart::InitDefaultWind() {
     GameLogic::Instance()->SetState(GameState::Wind);

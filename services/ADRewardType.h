@@ -34,4 +34,4 @@ enum class InterstitialRewardType : int32_t {
 // "Song" for ADRewardType::Song; "" outside the enumeration.
 std::string_view ADRewardTypeName(ADRewardType type);
 // The analytics "Scenario" of an ad event for this type; "" for types that log none.
-std::string_view AdScenario(ADRewardType type);
+std::string_view ScenarioOf(ADRewardType type);
