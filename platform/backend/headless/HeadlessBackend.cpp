@@ -1,6 +1,5 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
-#include "platform/ads/StandInAds.h"
 #include "platform/backend/Pointer.h"
 #include "platform/device/Device.h"
 
@@ -30,8 +29,6 @@ class HeadlessBackend final : public Backend {
     bool Init(const BackendConfig& config, std::string*) override {
         frameSeconds_ = config.frameSeconds > 0.0 ? config.frameSeconds : 1.0 / 60.0;
         SetScreen({config.width, config.height});
-        // Ads on game time: the same frames always see the same ad events.
-        InstallAdsService(std::make_unique<StandInAds>(StandInAds::Clock::Game));
         return true;
     }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ads/StandInAds.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/FramePacer.h"
 #include "platform/backend/Pointer.h"
@@ -71,8 +70,6 @@ class SdlBackend final : public Backend {
         start_ = SDL_GetPerformanceCounter();
         wantVsync_ = config.vsync;
         ConfigurePacing();
-        // The desktop's ads answer in real time, as a network would.
-        InstallAdsService(std::make_unique<StandInAds>(StandInAds::Clock::Real));
         return true;
     }
 
