@@ -12,6 +12,7 @@
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Clock.h"
@@ -81,6 +82,8 @@ void RunFrame(double gameTime, const std::vector<int>& lifecycle) {
 }
 
 void Shutdown() {
+    // The ads service's thread stops here, while the frame hooks it holds still exist.
+    platform::InstallAdsService(nullptr);
     platform::SceneGraph::Instance().Clear();
     CommonComs::Clear();
     // Closing the store waits until every save handed to the writer thread is on the disk.
@@ -109,6 +112,9 @@ int RunApp(const AppOptions& options) {
         platform::Logf(platform::LogLevel::Warning, "app", "{}", warning);
     }
     platform::InitAudio(backend->CreateAudioDriver());
+    // Ads answer in real time on the desktop, on the frame clock when headless.
+    platform::InstallAdsService(std::make_unique<platform::StandInAds>(
+        options.headless ? platform::StandInAds::Clock::Game : platform::StandInAds::Clock::Real));
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
     Boot();

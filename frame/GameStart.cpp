@@ -21,6 +21,9 @@
 #include "platform/uikit/GraphicRaycaster.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "save/LogEventDataCtrl.h"
+#include "services/AdvertMgr.h"
+#include "services/AnalyticsMgr.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ void GameStart::InitLanguage() { LanguageMgr::Instance()->SetSystemLanguage(); }
 
 void GameStart::StartPhase() {
     AddRoot();
+    InitSDK();
     InitDefaultWind();
     InitScript();
 }
@@ -113,7 +117,18 @@ void GameStart::SpecialRoot() {
     CommonComs::CanMoveImage->raycastTarget = true;
 }
 
-void GameStart::InitDefaultWind() { GameLogic::Instance()->SetState(GameState::Wind); }
+void GameStart::InitSDK() {
+    AnalyticsMgr::Instance()->InitAnalytics();
+    // An excluded device never starts the ads service.
+    if (AppSet::IsExcludedDevice) return;
+    AdvertMgr::Instance()->InitAdvert(false);
+    AdvertMgr::Instance()->PrelodInterstitial();
+}
+
+void GameStart::InitDefaultWind() {
+    GameLogic::Instance()->SetState(GameState::Wind);
+    LogEventDataCtrl::Instance()->LogPlayCountAtSceondDay();
+}
 
 void GameStart::InitScript() {
     PlayerLogic::Instance()->Init();

@@ -10,6 +10,7 @@ struct GameStart {
     static void AddRoot();
     static void CreateMainImage();
     static void SpecialRoot();
+    static void InitSDK();
     static void InitDefaultWind();
     static void InitScript();
 };

@@ -5,12 +5,14 @@
 #include <limits>
 
 #include "frame/MessageCtrl.h"
+#include "services/AnalyticsMgr.h"
 
 void UserData::AddGold(int count) {
     // Saturate rather than wrap: a huge reward must not turn the balance negative.
     int64_t total = static_cast<int64_t>(goldCount) + count;
     goldCount = static_cast<int>(
         std::clamp<int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    AnalyticsMgr::Instance()->SetUserPerproty(AnalyticsUserProperty::Coin_total, std::to_string(goldCount));
     MessageSend::Send(MainMes::RefeshGold);
 }
 

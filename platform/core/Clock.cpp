@@ -1,7 +1,9 @@
 #include "platform/core/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -16,6 +18,9 @@ FrameClock& Frame() {
     static FrameClock clock;
     return clock;
 }
+
+constexpr int64_t kNoFixedWallClock = std::numeric_limits<int64_t>::min();
+std::atomic<int64_t> gFixedWallClockMs{kNoFixedWallClock};
 
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
@@ -45,10 +50,16 @@ double RealTimeSinceStart() {
 
 int64_t UtcNowMs() {
     using namespace std::chrono;
+    if (int64_t fixed = gFixedWallClockMs.load(std::memory_order_relaxed); fixed != kNoFixedWallClock) {
+        return fixed;
+    }
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 int64_t UnixNowSeconds() { return UtcNowMs() / 1000; }
+
+void SetWallClockForTest(int64_t utcMs) { gFixedWallClockMs.store(utcMs, std::memory_order_relaxed); }
+void ClearWallClockForTest() { gFixedWallClockMs.store(kNoFixedWallClock, std::memory_order_relaxed); }
 
 DateTime LocalDateTime(int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);

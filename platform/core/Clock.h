@@ -23,6 +23,10 @@ double RealTimeSinceStart();
 // Wall clock.
 int64_t UtcNowMs();
 int64_t UnixNowSeconds();
+// Tests only: the wall clock reads this Unix time (ms) until cleared, so calendar-day rules
+// can be checked on chosen dates.
+void SetWallClockForTest(int64_t utcMs);
+void ClearWallClockForTest();
 
 struct DateTime {
     int year = 1970;
