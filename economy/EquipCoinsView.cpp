@@ -11,9 +11,7 @@ void EquipCoinsView::InitCommponent() {
     more = FindCom<platform::Text>("bg/Image/More");
     detailAds = FindCom<platform::Text>("bg/Detail/Ads");
     // Measured once: the dialog does not move after it is made.
-    platform::Node* panel = Find("bg");
-    if (platform::Node* from = Find("bg/Get"); from && panel)
-        GoldShowPos = panel->LocalPosition() + from->LocalPosition();
-    WireButton("bg/Get", static_cast<uint16_t>(EquipCoinsMes::EquipGetCoins));
+    if (platform::Node* get = Find("Get")) GoldShowPos = get->LocalPosition();
+    WireButton("Get", static_cast<uint16_t>(EquipCoinsMes::EquipGetCoins));
     WireButton("bg/Close", static_cast<uint16_t>(EquipCoinsMes::EquipCoinClose));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The shop's coin offer: a panel ("bg") with the offer text ("bg/Text"), the "more coins"
-// line ("bg/Image/More"), the detail ("bg/Detail/Ads"), the watch button ("bg/Get") and the
-// close button ("bg/Close"), on the pop-up root.
+// line ("bg/Image/More"), the detail ("bg/Detail/Ads") and the close button ("bg/Close"), and
+// the watch button ("Get") below it, on the pop-up root.
 
 #include <glm/glm.hpp>
 

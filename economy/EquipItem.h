@@ -46,6 +46,7 @@ class EquipItem : public ItemView {
     platform::Node* Slider = nullptr;
     platform::Text* sliderText = nullptr;
     platform::Node* ADBtn = nullptr;
+    platform::Node* adCount = nullptr;  // "ADBtn/Count": ads watched of those needed
     platform::Node* BuyGoldBtn = nullptr;
     platform::Text* gold = nullptr;
     platform::Node* EquipBtn = nullptr;
