@@ -18,11 +18,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
+#include "platform/device/AppStore.h"
 #include "platform/device/Device.h"
 #include "platform/device/Vibration.h"
 #include "platform/net/NetSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/DiskWriter.h"
@@ -30,6 +30,7 @@
 #include "platform/store/Paths.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/UiInput.h"
+#include "platform/uikit/UiLayout.h"
 #include "player/VibrateTool.h"
 
 namespace app {
@@ -108,9 +109,11 @@ int RunApp(const AppOptions& options) {
         return 1;
     }
     // A settings file with a typo is told at start, not at the first download.
-    for (const std::string& warning : platform::CheckSettingsFile(platform::NetConfigFile(platform::DataFolder()))) {
+    for (const std::string& warning :
+         platform::CheckSettingsFile(platform::NetConfigFile(platform::DataFolder()))) {
         platform::Logf(platform::LogLevel::Warning, "app", "{}", warning);
     }
+    platform::SetStorePageUrl(platform::ReadStoreUrl(platform::NetConfigFile(platform::DataFolder())));
     platform::InitAudio(backend->CreateAudioDriver());
     // Ads answer in real time on the desktop, on the frame clock when headless.
     platform::InstallAdsService(std::make_unique<platform::StandInAds>(

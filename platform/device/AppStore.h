@@ -31,7 +31,8 @@ void SetAppStoreBridge(AppStoreBridge bridge);
 // Opens the store page; false with `error` set when it could not be opened.
 bool OpenAppStorePage(std::string& error);
 
-// The address the desktop opens: store_url of the settings file, else the default.
+// The address the desktop opens: the one set at start (store_url of the settings file),
+// else the default.
 std::string StorePageUrl();
 void SetStorePageUrl(std::string url);
 // Reads store_url from a settings file; the default when it is missing, unreadable or not a

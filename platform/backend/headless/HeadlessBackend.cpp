@@ -1,8 +1,9 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include "platform/backend/Pointer.h"
-#include "platform/device/Vibration.h"
+#include "platform/device/AppStore.h"
 #include "platform/device/Device.h"
+#include "platform/device/Vibration.h"
 
 namespace platform::headless {
 namespace {
@@ -32,6 +33,8 @@ class HeadlessBackend final : public Backend {
         SetScreen({config.width, config.height});
         // No device to shake: requests are recorded for tests to read.
         InstallVibrationRecorder();
+        // No store either: requests to open its page are recorded.
+        InstallAppStoreRecorder();
         return true;
     }
 

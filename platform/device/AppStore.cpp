@@ -1,0 +1,179 @@
+#include "platform/device/AppStore.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/SettingsKeys.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTag = "AppStore";
+
+const bool kKeyRegistered = RegisterSettingsKey("store_url");
+
+std::string_view Trim(std::string_view s) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+struct StoreState {
+    std::mutex mutex;
+    AppStoreBridge bridge;
+    std::optional<std::string> url;
+    bool recorderFails = false;
+    std::vector<StorePageRecord> records;
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+}  // namespace
+
+bool IsUsableStoreUrl(std::string_view url) {
+    std::string_view rest;
+    for (std::string_view scheme : {"https://", "http://"}) {
+        if (url.substr(0, scheme.size()) == scheme) rest = url.substr(scheme.size());
+    }
+    if (rest.empty() || rest.front() == '/') return false;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+    }
+    return true;
+}
+
+std::string ReadStoreUrl(const std::filesystem::path& file) {
+    (void)kKeyRegistered;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::string(kDefaultStoreUrl);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string found;
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        const std::string_view l = Trim(line);
+        if (l.empty() || l.front() == '#') continue;
+        const size_t eq = l.find('=');
+        if (eq == std::string_view::npos || Trim(l.substr(0, eq)) != "store_url") continue;
+        found = std::string(Trim(l.substr(eq + 1)));
+    }
+    if (found.empty()) return std::string(kDefaultStoreUrl);
+    if (!IsUsableStoreUrl(found)) {
+        Logf(LogLevel::Warning, kTag,
+             "store_url in {} is not a plain http(s) address; the default page is used",
+             file.filename().string());
+        return std::string(kDefaultStoreUrl);
+    }
+    return found;
+}
+
+std::string StorePageUrl() {
+    StoreState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.url ? *s.url : std::string(kDefaultStoreUrl);
+}
+
+void SetStorePageUrl(std::string url) {
+    StoreState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.url = std::move(url);
+}
+
+void SetAppStoreBridge(AppStoreBridge bridge) {
+    StoreState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.bridge = std::move(bridge);
+}
+
+bool OpenAppStorePage(std::string& error) {
+    (void)kKeyRegistered;
+    std::function<bool(std::string&)> open;
+    {
+        StoreState& s = State();
+        std::lock_guard lock(s.mutex);
+        open = s.bridge.openStorePage;
+    }
+    if (!open) open = DesktopAppStore().openStorePage;
+    error.clear();
+    const bool ok = open(error);
+    if (!ok && error.empty()) error = "the store page could not be opened";
+    return ok;
+}
+
+AppStoreBridge DesktopAppStore(std::string opener) {
+    AppStoreBridge bridge;
+    bridge.openStorePage = [opener = std::move(opener)](std::string& error) {
+        const std::string url = StorePageUrl();
+        if (!IsUsableStoreUrl(url)) {
+            error = "the store address is not a plain http(s) address";
+            return false;
+        }
+        // The address is one argument of the opener: no shell ever reads it.
+        std::string program = opener;
+        std::string argument = url;
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        pid_t pid = 0;
+        const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+        if (rc != 0) {
+            error = program + ": " + std::strerror(rc);
+            return false;
+        }
+        // Reaped in the background so that no zombie is left and the frame never waits.
+        std::thread([pid, program] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                Logf(LogLevel::Warning, kTag, "{} did not open the store page (status {})", program, status);
+            }
+        }).detach();
+        return true;
+    };
+    return bridge;
+}
+
+void InstallAppStoreRecorder() {
+    AppStoreBridge bridge;
+    bridge.openStorePage = [](std::string& error) {
+        const std::string url = StorePageUrl();
+        StoreState& s = State();
+        std::lock_guard lock(s.mutex);
+        const bool ok = !s.recorderFails;
+        s.records.push_back({url, ok});
+        if (!ok) error = "no application store on this device";
+        return ok;
+    };
+    SetAppStoreBridge(std::move(bridge));
+}
+
+void SetAppStoreRecorderFails(bool fail) {
+    StoreState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.recorderFails = fail;
+}
+
+const std::vector<StorePageRecord>& RecordedStorePages() { return State().records; }
+
+void ClearRecordedStorePages() {
+    StoreState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.records.clear();
+}
+
+}  // namespace platform
