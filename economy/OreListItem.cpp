@@ -1,7 +1,7 @@
 #include "economy/OreListItem.h"
 
 #include <algorithm>
-#include <format>
+#include <string>
 
 #include "config/EquipList.h"
 #include "frame/AtlasMgr.h"
@@ -48,7 +48,9 @@ OreListItem::OreListItem(platform::Node* trans, int rowIndex) : ItemView(trans),
     countText = ComAt<platform::Text>(trans, "count");
     describe = ComAt<platform::Text>(trans, "des");
     equipBtn = ComAt<platform::Button>(trans, "EquipBtn");
+    equipText = ComAt<platform::Text>(trans, "EquipBtn/Text");
     newBadge = trans ? trans->Find("new") : nullptr;
+    newText = ComAt<platform::Text>(trans, "new/Text");
     equipedMark = trans ? trans->Find("equiped") : nullptr;
     selectFrame = trans ? trans->Find("select") : nullptr;
     doneMark = trans ? trans->Find("done") : nullptr;
@@ -70,7 +72,7 @@ bool OreListItem::IsShown() const {
 }
 
 std::string OreListItem::CountText(int ore, int need) {
-    return std::format("<color=#00c6ff>{0}/</color><color=#385dff>{1}</color>", ore, need);
+    return "<color=#00c6ff>" + std::to_string(ore) + "/</color><color=#385dff>" + std::to_string(need) + "</color>";
 }
 
 void OreListItem::SetData(const EquipList* equip) {

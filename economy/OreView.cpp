@@ -73,7 +73,7 @@ void OreView::InitCommponent() {
     tipName = FindCom<platform::Text>("bg/Tip/name");
     tipDes = FindCom<platform::Text>("bg/Tip/des");
     tipNew = Find("bg/Tip/new");
-    titleText = FindCom<platform::Text>("bg/Title");
+    tipNewText = FindCom<platform::Text>("bg/Tip/new/Text");
 
     items.clear();
     if (platform::Node* list = Find("bg/List")) {
@@ -91,10 +91,12 @@ void OreView::InitCommponent() {
         }
     }
     if (items.size() != diamons.size()) {
-        platform::Logf(platform::LogLevel::Warning, kTag, "{} rows but {} tokens", items.size(), diamons.size());
+        platform::Logf(platform::LogLevel::Warning, kTag, "{} rows but {} tokens", items.size(),
+                       diamons.size());
     }
     if (goldFly) {
-        if (auto* rect = goldFly->GetComponent<platform::RectTransform>()) goldFlyStart_ = rect->AnchoredPosition();
+        if (auto* rect = goldFly->GetComponent<platform::RectTransform>())
+            goldFlyStart_ = rect->AnchoredPosition();
         goldFly->SetLocalScale(0.0f);
     }
     if (tip) tip->SetActive(false);
@@ -133,7 +135,9 @@ void OreView::ShowEquips(std::vector<EquipList> equips) {
         tw::ValueTo(0.0f, 1.0f, 1.0f / 60.0f)
             .SetLoops(tw::kInfiniteLoops)
             .SetLink(rotateBg->Handle())
-            .OnStepComplete([node = rotateBg] { node->Rotate({0.0f, 0.0f, 1.0f}, 0.5f); });
+            .OnStepComplete([node = rotateBg] {
+                node->Rotate({0.0f, 0.0f, 1.0f}, 0.5f);
+            });
     }
 }
 
@@ -176,7 +180,7 @@ void OreView::ResetHitNum() {
 void OreView::OnTapBtn() {
     if (tapState || flyState) {
         // A coin burst that lands before the hammer is back strikes again when it is.
-        if (flyState == false && tapState && curHitNum > 0 && curHitNum < randomHitNum) pendingTap_ = true;
+        if (!flyState && curHitNum > 0 && curHitNum < randomHitNum) pendingTap_ = true;
         return;
     }
     if (curHitNum >= randomHitNum) {
@@ -197,11 +201,12 @@ void OreView::OnTapBtn() {
     tw::KillTweensOf(node->Handle());
     auto life = LifeToken();
     DIYTool::UIScale(node, glm::vec3(1.0f), glm::vec3(0.8f), 0.1f, Guarded(life, [this, node] {
-                         DIYTool::UIScale(node, glm::vec3(0.8f), glm::vec3(1.0f), 0.1f, Guarded(LifeToken(), [this] {
-                                              if (curHitNum >= randomHitNum && tapImage)
-                                                  tapImage->sprite = AtlasMgr::Instance()->GetMainSprite("tapTap");
-                                              MessageSend::Send(OreViewMes::TapBtn);
-                                          }));
+                         DIYTool::UIScale(
+                             node, glm::vec3(0.8f), glm::vec3(1.0f), 0.1f, Guarded(LifeToken(), [this] {
+                                 if (curHitNum >= randomHitNum && tapImage)
+                                     tapImage->sprite = AtlasMgr::Instance()->GetMainSprite("tapTap");
+                                 MessageSend::Send(OreViewMes::TapBtn);
+                             }));
                      }));
 }
 
@@ -251,8 +256,9 @@ void OreView::PlayDiamonListAnimation() {
 void OreView::PayBurst(int count) {
     UserDataCtrl::Instance()->AddGold(count);
     AnalyticsMgr::Instance()->LoginEvent(
-        AnalyticsEvent::Coin_gain, {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, CoinGainType::Tap),
-                                    AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, count)});
+        AnalyticsEvent::Coin_gain,
+        {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, CoinGainType::Tap),
+         AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, count)});
     RefreshGold(UserDataCtrl::Instance()->GetAllGold());
     flyState = false;
     OnTapBtn();
@@ -311,7 +317,8 @@ void OreView::OnHandleSlideDone(int i) {
 }
 
 bool OreView::AllGranted() const {
-    return std::all_of(oreEquipArr.begin(), oreEquipArr.end(), [](const EquipList& e) { return e.type == kGranted; });
+    return std::all_of(oreEquipArr.begin(), oreEquipArr.end(),
+                       [](const EquipList& e) { return e.type == kGranted; });
 }
 
 void OreView::RefreshTipEquip(int i) {
@@ -362,12 +369,15 @@ void OreView::ShowTip(int i) {
     }
     auto* tipImg = tip->GetComponent<platform::Image>();
     if (tipImg) tipImg->SetAlpha(1.0f);
-    if (tipNew) {
-        tipNew->SetLocalScale(1.5f);
-        tw::ScaleTo(tipNew, 1.0f, 0.3f).SetLink(tipNew->Handle());
-    }
     auto seq = tw::Sequence::Create();
-    seq.Insert(2.0f, tw::ScaleTo(tip, 0.0f, 0.3f));
+    // The panel's texts shrink and its backing fades; the icon is left to fly.
+    for (platform::Node* part :
+         {tipName ? tipName->GetNode() : nullptr, tipDes ? tipDes->GetNode() : nullptr, tipNew}) {
+        if (!part) continue;
+        part->SetLocalScale(part == tipNew ? 1.5f : 1.0f);
+        seq.Insert(2.0f, tw::ScaleTo(part, 0.0f, 0.3f));
+    }
+    if (tipNew) seq.Insert(0.0f, tw::ScaleTo(tipNew, 1.0f, 0.3f));
     if (tipImg) {
         seq.Insert(2.0f, tw::PropertyTo(
                              tip->Handle(), [tipImg] { return tipImg->Alpha(); },
@@ -408,8 +418,8 @@ void OreView::RefreshGold(int gold) {
 void OreView::OnCloseClick() {
     if (closeState) return;
     closeState = true;
-    EffectMgr::Instance()->PlayEffect(EffectType::BT_UIEF_Conversion_001, EffectDimensionality::_3D, glm::vec3(0.0f),
-                                      glm::vec3(0.0f), 5.0f, true, false, false);
+    EffectMgr::Instance()->PlayEffect(EffectType::BT_UIEF_Conversion_001, EffectDimensionality::_3D,
+                                      glm::vec3(0.0f), glm::vec3(0.0f), 5.0f, true, false, false);
     tw::DelayedCall(
         0.8f,
         [this] {

@@ -60,10 +60,8 @@ class OreView : public ViewBase {
     platform::Text* tipName = nullptr;
     platform::Text* tipDes = nullptr;
     platform::Node* tipNew = nullptr;
-    platform::Text* titleText = nullptr;
-    platform::Text* closeText = nullptr;
+    platform::Text* tipNewText = nullptr;
     platform::Text* backText = nullptr;
-    platform::Text* smashText = nullptr;
 
     std::string _path() const override { return "Prefabs/UI/GameOver/OreView"; }
     platform::Node* _root() const override;
@@ -94,8 +92,19 @@ class OreView : public ViewBase {
     int RowCount() const { return static_cast<int>(items.size()); }
     bool AllGranted() const;
 
+    // The hammer's strike is over (it may strike again at once, see pendingTap_).
+    void OnHammerDone();
+
   private:
     void RevealRows();
+    void PulseTapBtn();
+    void PayBurst(int count);
     void EndPresentation(int i);
     void ShowTip(int i);
+
+    glm::vec2 goldFlyStart_{0.0f};
+    glm::vec3 tipIconStart_{0.0f};
+    // A coin burst landed while the hammer was still moving: strike when it is back.
+    bool pendingTap_ = false;
+    int scatterTotal_ = 3;  // what the row indexes add up to once every token is done
 };
