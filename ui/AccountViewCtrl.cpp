@@ -23,6 +23,7 @@
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/GradeViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 #include "ui/TipsViewViewCtrl.h"
@@ -143,6 +144,7 @@ void AccountViewCtrl::OpenFrom() {
     if (run->nowStar > 0) AudioMgr::Instance()->PlayOneShot(ShotName::overWin);
 
     if (view) view->SetScore(run->sorce);
+    GameRunViewCtrl::Instance()->CloseFrom();
 
     EffectMgr* effects = EffectMgr::Instance();
     effects->PlayEffect(EffectType::BS_UIEffect_Fireworks_001, EffectDimensionality::_3D,
@@ -213,6 +215,7 @@ void AccountViewCtrl::BackMain() {
         GradeViewCtrl::Instance()->OpenFrom();
         user->WriteGrade();
     }
+    GameRunViewCtrl::Instance()->CloseFrom();
     SongViewCtrl::Instance()->OpenFrom();
     PlayerLogic::Instance()->ResesTouchState();
 }
