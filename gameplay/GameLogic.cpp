@@ -1,5 +1,6 @@
 #include "gameplay/GameLogic.h"
 
+#include "economy/OreViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "frame/MainScript.h"
 #include "gameplay/BlockLogic.h"
@@ -99,7 +100,8 @@ void GameLogic::RewardEnd() {
     EffectMgr::Instance()->PlayEffect(EffectType::BT_UIEF_Conversion_001, EffectDimensionality::_3D,
                                       glm::vec3(0.0f), glm::vec3(0.0f), 2.0f, true, false, false);
     rewardTimer.Kill();
-    rewardTimer = platform::tween::ValueTo(0.0f, 1.0f, 0.8f);
+    rewardTimer =
+        platform::tween::ValueTo(0.0f, 1.0f, 0.8f).OnComplete([] { OreViewCtrl::Instance()->OpenFrom(); });
 }
 
 void GameLogic::Vibrate() {
