@@ -62,6 +62,9 @@ SongItemView::SongItemView(platform::Node* trans) : ItemView(trans) {
     levelText = ChildCom<platform::Text>(trans, "level/Text");
     Lock = Child(trans, "Lock");
     Mask = Child(trans, "Mask");
+    if (levelText) {
+        for (int i = 0; i < 4; ++i) levelTemplateColor_[i] = levelText->color[i];
+    }
     if (!PlayBtn || !BuyGoldBtn || !ADBtn) platform::LogWarning(kTag, "row template lacks an action button");
 
     // The handlers read the row's current song: rows are rebound as the list scrolls.
@@ -133,9 +136,10 @@ void SongItemView::SetData(const SongList& song, int32_t index, int32_t lockKind
         std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return std::toupper(c); });
         levelText->text = up;
         float rgba[4];
-        if (LevelColor(song.levelType, rgba))
-            levelText->color = {rgba[0], rgba[1], rgba[2], rgba[3]};
-        else
+        const bool known = LevelColor(song.levelType, rgba);
+        const float* c = known ? rgba : levelTemplateColor_;
+        levelText->color = {c[0], c[1], c[2], c[3]};
+        if (!known)
             platform::LogWarning(
                 kTag, "song " + std::to_string(song.id) + ": unknown difficulty '" + song.levelType + "'");
     }

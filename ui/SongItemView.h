@@ -80,5 +80,8 @@ class SongItemView : public ItemView {
     static bool LevelColor(const std::string& levelType, float rgba[4]);
 
   private:
+    // The label colour the template gives, for labels outside the known three.
+    float levelTemplateColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
     void SetStarShown(platform::Node* starRoot, bool bgShown, bool fgShown);
 };

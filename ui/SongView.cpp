@@ -72,6 +72,8 @@ void SongView::BindRow(platform::Node* widget, int index, bool newTab) {
         (newTab ? newList : lists).push_back(row);
     }
     SongList& song = *data[index];
+    // Named for its song, so that a scripted tap finds a song's row by path.
+    widget->SetName("Song" + std::to_string(song.id));
     song.star = userData && userData->HasSong(song.id) ? userData->GetSongStar(song.id) : 0;
     row->SetData(song, index, LockKindOf(song));
     row->SetState(song.id != AuditionMgr::Instance()->ClickID);

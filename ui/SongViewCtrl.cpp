@@ -154,7 +154,8 @@ void SongViewCtrl::PlaySong(int32_t id) {
 }
 
 void SongViewCtrl::GoldBuy(int32_t id) {
-    if (id == SongView::CustomSongID) return;
+    // Neither the import row nor a custom entry is a song to buy.
+    if (id == 0 || id == SongView::CustomSongID) return;
     AudioMgr::Instance()->PlayOneShot(ShotName::Gold);
     SongList* song = GetSongData(id);
     if (!song) {
