@@ -43,6 +43,8 @@ void CoinsViewCtrl::SetLanguage() {
     CoinsView* view = GetCoinsView();
     if (!view) return;
     if (view->describe) view->describe->text = LanguageMgr::Instance()->GetString(LanguageID::coins_coins);
+    if (auto* get = view->FindCom<platform::Text>("bg/Get/Text"))
+        get->text = LanguageMgr::Instance()->GetString(LanguageID::coins_get);
 }
 
 glm::vec3 CoinsViewCtrl::GetRectGoldPos() const {

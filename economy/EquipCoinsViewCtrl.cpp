@@ -35,6 +35,8 @@ void EquipCoinsViewCtrl::SetLanguage() {
     EquipCoinsView* view = GetEquipCoinsView();
     if (!view) return;
     if (view->describe) view->describe->text = LanguageMgr::Instance()->GetString(LanguageID::coins_coins);
+    if (auto* get = view->FindCom<platform::Text>("Get/Text"))
+        get->text = LanguageMgr::Instance()->GetString(LanguageID::coins_get);
     if (view->more) view->more->text = LanguageMgr::Instance()->GetString(LanguageID::coins_morecoins);
     ShowDetail(-1);
 }

@@ -195,7 +195,8 @@ void EquipView::EquipClick() {
 void EquipView::SetLanguage() {
     LanguageMgr* lang = LanguageMgr::Instance();
     const std::string equip = lang->GetString(LanguageID::button_equip);
-    if (EquipBtn) SetText(EquipBtn->GetNode()->Find("Text"), equip);
+    if (EquipBtn) SetText(EquipBtn->GetNode()->Find("Text"), lang->GetString(LanguageID::items_weapon));
+    if (SceneBtn) SetText(SceneBtn->GetNode()->Find("Text"), lang->GetString(LanguageID::items_scene));
     for (size_t i = 0; i < lists.size(); ++i) {
         EquipItem* row = Item(static_cast<int32_t>(i));
         if (!row) continue;

@@ -72,7 +72,8 @@ bool OreListItem::IsShown() const {
 }
 
 std::string OreListItem::CountText(int ore, int need) {
-    return "<color=#00c6ff>" + std::to_string(ore) + "/</color><color=#385dff>" + std::to_string(need) + "</color>";
+    return "<color=#00c6ff>" + std::to_string(ore) + "/</color><color=#385dff>" + std::to_string(need) +
+           "</color>";
 }
 
 void OreListItem::SetData(const EquipList* equip) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "economy/CoinsViewCtrl.h"
+#include "economy/EquipCoinsViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
 #include "gameplay/GameLogic.h"
@@ -23,9 +25,9 @@ namespace {
 constexpr std::string_view kTag = "AdvertMgr";
 
 void LogCoinGain(std::string_view kind, int amount) {
-    AnalyticsMgr::Instance()->LoginEvent(AnalyticsEvent::Coin_gain,
-                                         {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, kind),
-                                          AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, amount)});
+    AnalyticsMgr::Instance()->LoginEvent(
+        AnalyticsEvent::Coin_gain, {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, kind),
+                                    AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, amount)});
 }
 
 bool UnlockSong(int id) {
@@ -45,7 +47,8 @@ bool UnlockSong(int id) {
 bool Revive() {
     GameLogic* logic = GameLogic::Instance();
     if (logic->State() != GameState::Died) {
-        platform::Logf(platform::LogLevel::Warning, kTag, "revive reward after the run left Died ({}): nothing paid",
+        platform::Logf(platform::LogLevel::Warning, kTag,
+                       "revive reward after the run left Died ({}): nothing paid",
                        GameStateName(logic->State()));
         return false;
     }
@@ -70,12 +73,12 @@ bool PayAdReward(ADRewardType type, int idOrCount) {
             // Screen call: UIGoldLogic fly-in to CoinsView's coin display, adding the coins on landing.
             UserDataCtrl::Instance()->AddGold(idOrCount);
             LogCoinGain(CoinGainType::Coin_1, idOrCount);
-            // Screen call: CoinsViewCtrl::Instance()->DisposeFrom();
+            if (CoinsViewCtrl::HasInstance()) CoinsViewCtrl::Instance()->DisposeFrom();
             return true;
         case ADRewardType::EquipGold:
             // Screen call: UIGoldLogic fly-in to EquipCoinsView's coin display, adding the coins on landing.
             UserDataCtrl::Instance()->AddGold(idOrCount);
-            // Screen call: EquipCoinsViewCtrl::Instance()->DisposeFrom();
+            if (EquipCoinsViewCtrl::HasInstance()) EquipCoinsViewCtrl::Instance()->DisposeFrom();
             LogCoinGain(CoinGainType::Equip_coin, idOrCount);
             return true;
         case ADRewardType::SingIn:

@@ -1,0 +1,114 @@
+#include "tests/economy/EquipShopFixture.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "frame/MessageCtrl.h"
+#include "platform/ads/StandInAds.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/headless/HeadlessTap.h"
+#include "save/UserDataCtrl.h"
+#include "services/AdvertMgr.h"
+#include "ui/AdsLoadViewCtrl.h"
+#include "ui/TipsViewViewCtrl.h"
+#include "ui/UIManager.h"
+
+namespace shop_test {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+template <typename C>
+void Retire() {
+    if (!C::HasInstance()) return;
+    C* c = C::Instance();
+    c->UnRegistEventListen(c);
+    C::ResetInstance();
+}
+
+}  // namespace
+
+void ResetShopControllers() {
+    AdvertMgr::ResetInstance();
+    Retire<EquipViewCtrl>();
+    Retire<CoinsViewCtrl>();
+    Retire<EquipCoinsViewCtrl>();
+    Retire<AdsLoadViewCtrl>();
+    Retire<TipsViewViewCtrl>();
+    UIManager::ResetInstance();
+}
+
+ShopGame::ShopGame() : backend_(platform::CreateHeadlessBackend()) {
+    platform::BackendConfig config;
+    std::string error;
+    backend_->Init(config, &error);
+    ResetShopControllers();
+    platform::headless::ClearScript();
+    game_ = std::make_unique<testing_support::BootedGame>();
+}
+
+void ShopGame::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        std::vector<platform::AppEvent> events;
+        backend_->BeginFrame(events);
+        ++frame_;
+        game_->Frames(1);
+    }
+}
+
+ShopGame::~ShopGame() {
+    platform::headless::ClearScript();
+    game_.reset();
+    ResetShopControllers();
+}
+
+void ShopGame::RunMs(double ms) {
+    const int n = static_cast<int>(std::ceil(ms / kFrameMs));
+    Frames(n);
+}
+
+void ShopGame::Tap(const std::string& path) {
+    platform::headless::TapNode(frame_ + 1, "MainScript/UICamera/Canvas/" + path);
+    Frames(3);
+}
+
+EquipItem* ShopGame::Row(int id) {
+    EquipView* view = View();
+    if (!view) return nullptr;
+    for (size_t i = 0; i < view->lists.size(); ++i) {
+        EquipItem* row = view->Item(static_cast<int32_t>(i));
+        if (row && row->equipID == id) return row;
+    }
+    return nullptr;
+}
+
+int ShopGame::Gold() { return UserDataCtrl::Instance()->GetAllGold(); }
+
+bool ShopGame::CoinsOpen() {
+    if (!CoinsViewCtrl::HasInstance()) return false;
+    const CoinsView* view = CoinsViewCtrl::Instance()->GetCoinsView();
+    return view && view->IsShown();
+}
+
+std::vector<nlohmann::json> ShopGame::Events(const std::string& name) {
+    platform::analytics::FlushEvents();
+    std::ifstream in(platform::analytics::CurrentEventsFile());
+    std::vector<nlohmann::json> found;
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.value("name", "") == name) found.push_back(std::move(j));
+    }
+    return found;
+}
+
+double ShopGame::WholeAdMs() {
+    return platform::StandInAds::kLoadMs + platform::StandInAds::kRewardedMs +
+           platform::StandInAds::kLingerMs + 500.0;
+}
+
+std::string RowPath(int id, const std::string& child) {
+    return "MainUIRoot/EquipView/Scroll View/Viewport/Content/EquipItem" + std::to_string(id) + "/" + child;
+}
+
+}  // namespace shop_test
