@@ -8,6 +8,8 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessTap.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/ScrollRect.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "ui/AdsLoadViewCtrl.h"
@@ -71,6 +73,16 @@ void ShopGame::RunMs(double ms) {
 void ShopGame::Tap(const std::string& path) {
     platform::headless::TapNode(frame_ + 1, "MainScript/UICamera/Canvas/" + path);
     Frames(3);
+}
+
+void ShopGame::ScrollTo(int id) {
+    EquipItem* row = Row(id);
+    platform::Node* scrollNode = View() ? View()->ScrollView() : nullptr;
+    auto* scroll = scrollNode ? scrollNode->GetComponent<platform::ScrollRect>() : nullptr;
+    if (!row || !scroll || !row->rectTrans()) return;
+    const glm::vec2 at = scroll->ContentPosition();
+    scroll->SetContentPosition({at.x, -row->rectTrans()->AnchoredPosition().y});
+    Frames(1);
 }
 
 EquipItem* ShopGame::Row(int id) {

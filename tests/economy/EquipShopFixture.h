@@ -31,6 +31,8 @@ class ShopGame {
     void Frames(int n);
     // Taps the node at `path` under the canvas (pressed this frame, released the next).
     void Tap(const std::string& path);
+    // Scrolls the weapon list so that the row of `id` is at its top.
+    void ScrollTo(int id);
 
     static EquipViewCtrl* Shop() { return EquipViewCtrl::Instance(); }
     static EquipView* View() { return EquipViewCtrl::Instance()->GetEquipView(); }

@@ -123,6 +123,8 @@ TEST(EquipViewTest, OreProgressShowsPiecesAndTheEquipButtonOnceComplete) {
     EXPECT_TRUE(Shown(row->EquipBtn));
     EXPECT_FALSE(Shown(row->Lock));
     // Equipping it makes it owned as well.
+    game.RunMs(500.0);  // the rows slide in on every opening after the first
+    game.ScrollTo(kFragment);
     game.Tap(RowPath(kFragment, "EquipBtn"));
     EXPECT_EQ(EquippedId(), kFragment);
     EXPECT_TRUE(EquipViewCtrl::HasEquipByID(kFragment));
@@ -216,6 +218,7 @@ TEST(EquipViewTest, SelectingAnOwnedWeaponEquipsItAndChangesTheHand) {
     EXPECT_EQ(ShopGame::View()->lastItemIndex, ShopGame::Row(kBuy)->realIndex);
     EXPECT_EQ(EquippedId(), kFree);
 
+    game.ScrollTo(2000);
     game.Tap(RowPath(2000, "bg"));
     EXPECT_EQ(EquippedId(), 2000);
     EXPECT_TRUE(Shown(ShopGame::Row(2000)->Equiped));
@@ -259,6 +262,7 @@ TEST(EquipViewTest, TheTitleFollowsTheSelectedWeaponsQuality) {
     }
     ShopGame game;
     ShopGame::Shop()->OpenFrom();
+    game.ScrollTo(kFragment);
     game.Tap(RowPath(kFragment, "bg"));
     EXPECT_EQ(Title(), LanguageMgr::Instance()->GetString(LanguageID::rarity_legendary));
     EXPECT_NE(ShopGame::View()->titleBGImage->sprite, nullptr);
