@@ -307,7 +307,8 @@ void OreView::OnHandleSlideDone(int i) {
         tw::DelayedCall(
             1.0f,
             [this] {
-                if (!closeState) ShowCom(closeBtn, true);
+                // Not once everything is granted: then only the back button leads out.
+                if (!closeState && !AllGranted()) ShowCom(closeBtn, true);
             },
             LifeToken());
     } else {
@@ -338,6 +339,7 @@ void OreView::RefreshTipEquip(int i) {
     if (AllGranted()) {
         ShowCom(backBtn, true);
         ShowCom(tapBtn, false);
+        ShowCom(closeBtn, false);
     }
 }
 
