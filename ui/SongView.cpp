@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RecyclingList.h"
 #include "platform/uikit/Text.h"
 #include "save/UserData.h"
@@ -85,8 +86,14 @@ void SongView::ShowTab(bool main, bool animate) {
     if (NewBtn) NewBtn->SetInteractable(main);
     platform::Node* on = main ? viewPort : newViewPort;
     platform::Node* off = main ? newViewPort : viewPort;
-    if (on) on->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    if (off) off->SetLocalPosition({kParkedX, 0.0f, 0.0f});
+    // Through the rectangle: the layout would put a bare local position back.
+    for (auto [node, x] : {std::pair{on, 0.0f}, std::pair{off, kParkedX}}) {
+        if (!node) continue;
+        if (auto* rect = node->GetComponent<platform::RectTransform>())
+            rect->SetAnchoredPosition({x, 0.0f});
+        else
+            node->SetLocalPosition({x, 0.0f, 0.0f});
+    }
     platform::RecyclingList* onList = main ? scrollRect : newScrollRect;
     platform::RecyclingList* offList = main ? newScrollRect : scrollRect;
     if (onList) onList->SetUpdating(true);

@@ -31,6 +31,10 @@ std::string SpriteName(const platform::Image* image) {
     return image && image->sprite ? image->sprite->name : std::string();
 }
 
+float ViewportX(platform::Node* viewport) {
+    return viewport->GetComponent<platform::RectTransform>()->AnchoredPosition().x;
+}
+
 std::string EventsText() {
     platform::analytics::FlushEvents();
     std::ifstream in(platform::analytics::CurrentEventsFile());
@@ -64,8 +68,8 @@ TEST_F(SongListTest, TabsSwapTheActiveListAndItsButton) {
     EXPECT_TRUE(view->MainActive());
     EXPECT_FALSE(view->MainBtn->Interactable());
     EXPECT_TRUE(view->NewBtn->Interactable());
-    EXPECT_EQ(view->viewPort->LocalPosition().x, 0.0f);
-    EXPECT_EQ(view->newViewPort->LocalPosition().x, -5000.0f);
+    EXPECT_EQ(ViewportX(view->viewPort), 0.0f);
+    EXPECT_EQ(ViewportX(view->newViewPort), -5000.0f);
     EXPECT_EQ(view->MainText->text, LanguageMgr::Instance()->GetString(LanguageID::music_main));
     EXPECT_EQ(view->NewText->text, LanguageMgr::Instance()->GetString(LanguageID::music_new));
 
@@ -73,8 +77,8 @@ TEST_F(SongListTest, TabsSwapTheActiveListAndItsButton) {
     EXPECT_FALSE(view->MainActive());
     EXPECT_TRUE(view->MainBtn->Interactable());
     EXPECT_FALSE(view->NewBtn->Interactable());
-    EXPECT_EQ(view->viewPort->LocalPosition().x, -5000.0f);
-    EXPECT_EQ(view->newViewPort->LocalPosition().x, 0.0f);
+    EXPECT_EQ(ViewportX(view->viewPort), -5000.0f);
+    EXPECT_EQ(ViewportX(view->newViewPort), 0.0f);
     EXPECT_TRUE(Shown(RowPath(2223, "", "NewSongList")));
     // The new tab's rows slide in from the right.
     EXPECT_GT(
