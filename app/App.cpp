@@ -198,7 +198,6 @@ int RunApp(const AppOptions& options) {
         if (quit && !paused) lifecycle.push_back(1);
         if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
         lastNow = now;
-        if (options.song) RunWatch::StartTap();
         RunFrame(now, lifecycle);
         if (film && renderer && !film->Frame(*renderer, now, error)) {
             std::fprintf(stderr, "cadence: %s\n", error.c_str());

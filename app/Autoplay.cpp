@@ -14,6 +14,8 @@
 #include "player/Gold.h"
 #include "player/GoldLogic.h"
 #include "player/PlayerLogic.h"
+#include "ui/GameRunView.h"
+#include "ui/GameRunViewCtrl.h"
 
 namespace app {
 namespace {
@@ -51,6 +53,16 @@ bool NextTarget(GameState state, const glm::vec3& hitPoint, glm::vec2& target) {
     return false;
 }
 
+// The middle of the run screen's start area on the glass; `fallback` while it has none.
+glm::vec2 StartAreaPoint(glm::vec2 fallback) {
+    if (!GameRunViewCtrl::HasInstance()) return fallback;
+    const GameRunView* view = GameRunViewCtrl::Instance()->GetGameRunView();
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    if (!view || !view->StartScreenRect(min, max)) return fallback;
+    return (min + max) * 0.5f;
+}
+
 }  // namespace
 
 void Autoplay::Press(glm::vec2 at) {
@@ -76,8 +88,9 @@ void Autoplay::Step(double now, double frameSeconds) {
     }
     switch (state) {
         case GameState::RunWait:
-            // The tap that starts the song; held on, as a player keeps the finger down.
-            if (!held_) Press(centre);
+            // The tap on the start area that starts the song; held on, as a player keeps the
+            // finger down.
+            if (!held_) Press(StartAreaPoint(centre));
             return;
         case GameState::AdsWait:
             if (!held_) Press(centre);

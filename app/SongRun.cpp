@@ -9,7 +9,6 @@
 #include "gameplay/GameType.h"
 #include "music/LoadingMp3Ctrl.h"
 #include "music/Mp3DataMgr.h"
-#include "platform/backend/Pointer.h"
 #include "platform/core/Log.h"
 #include "player/PlayerLogic.h"
 #include "save/UserDataCtrl.h"
@@ -74,11 +73,6 @@ RunOutcome RunWatch::Snapshot(bool completed) const {
     o.missed = BlockLogic::Instance()->missCount;
     o.coins = run->FinallyGetGold();
     return o;
-}
-
-void RunWatch::StartTap() {
-    GameLogic* logic = GameLogic::Instance();
-    if (logic->State() == GameState::RunWait && platform::Pointer().pressed) logic->GameStart();
 }
 
 void RunWatch::Step(double now) {

@@ -33,14 +33,10 @@ struct RunOutcome {
 };
 std::string OutcomeLine(const RunOutcome& outcome);
 
-// Watches one run frame by frame: starts it on the first tap in RunWait and says when it is
-// over (a short while after the weapon's exit flight begins, so the hand-over is seen, or
-// when it dies or the song cannot load).
+// Watches one run frame by frame and says when it is over (a short while after the weapon's exit flight
+// begins, so the hand-over is seen, or when it dies or the song cannot load).
 class RunWatch {
   public:
-    // Once per frame before the game's step: until the run screen exists, the first tap at
-    // the start line starts the song.
-    static void StartTap();
     // Once per frame, after the game's step.
     void Step(double gameTimeSeconds);
     // Set once the run is over.

@@ -27,6 +27,7 @@
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
 #include "save/UserDataCtrl.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -180,6 +181,7 @@ void BlockLogic::NormalEndCheck() {
     GameLogic* logic = GameLogic::Instance();
     if (blockPlayTime >= audioLenth && logic->State() == GameState::BlockRun) {
         NativeAudioMgr::Instance()->SlowStop();
+        GameRunViewCtrl::Instance()->SetPauseBtn(false);
         GoldLogic::Instance()->StartGold();
     }
     if (GoldLogic::Instance()->goldState == GoldLogic::GoldState::End) {
@@ -204,9 +206,15 @@ void BlockLogic::EndlessEndCheck() {
 void BlockLogic::UpdateProgress() {
     gameProgress_ =
         std::clamp(static_cast<float>(blockPlayTime) / static_cast<float>(audioLenth), 0.0f, 1.0f);
+    GameRunViewCtrl* screen = GameRunViewCtrl::Instance();
+    screen->SetBar(gameProgress_);
     GameRunData* data = GameRunData::Instance();
     const int star = static_cast<int>(gameProgress_ / data->scale);
-    if (star != 0 && star != data->nowStar) data->SetStar(star);
+    if (star != 0 && star != data->nowStar) {
+        // Stored first, so the coin estimate the screen shows counts the new star.
+        data->SetStar(star);
+        screen->SetStar(star);
+    }
 }
 
 void BlockLogic::MoveBlocks(float dt) {
@@ -234,12 +242,16 @@ void BlockLogic::MoveBlocks(float dt) {
 
 void BlockLogic::ArriveLogic(BlockBase* block, bool reduceBlood) {
     block->isMiss = true;
+    const glm::vec3 at = block->Pos();
+    GameRunViewCtrl::Instance()->SetMissPos(at.x, at.y, at.z);
     ++missCount;
     if (BulletTest()) {
         const auto* piece = dynamic_cast<const LongBlock*>(block);
         if (!piece || piece->part == LongBlockParts::Head) PlayerLogic::Instance()->ResetCombo();
     }
     PoolMgr::Reset(block);
+    GameRunViewCtrl::Instance()->Shake();
+    GameRunViewCtrl::Instance()->ShowSuiPing();
     if (reduceBlood && !IsTutorialRun()) GameRunData::Instance()->LostHealth(1);
     GameLogic::Instance()->Vibrate();
 }

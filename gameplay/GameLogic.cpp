@@ -10,11 +10,15 @@
 #include "music/ShotName.h"
 #include "platform/tween/PropertyTweens.h"
 #include "player/EffectMgr.h"
+#include "player/NoviceGuide.h"
 #include "player/PlayerLogic.h"
 #include "player/SceneConst.h"
 #include "player/VibrateTool.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/PauseSaves.h"
+#include "ui/AccountViewCtrl.h"
+#include "ui/DiedViewCtrl.h"
+#include "ui/GameRunViewCtrl.h"
 
 GameLogic::GameLogic() { Register(); }
 
@@ -26,15 +30,13 @@ void GameLogic::SetState(GameState s) {
 void GameLogic::GameReady() {
     SetState(GameState::GameReady);
     runPhase_ = GameState::BlockRun;
-    // What the run screen fixes as it opens: a fresh scoreboard (an endless pass keeps its
-    // totals) and the judgement line.
-    if (BlockLogic::curGameType != GameType::Endless) GameRunData::Instance()->Reset();
-    if (!CommonComs::MainScript || CommonComs::MainScript->BulletTest) {
-        SceneConst::SetPanDingXianZ(SceneConst::RunPanDingXianZ);
-    }
+    GameRunViewCtrl::Instance()->OpenFrom();
 }
 
 void GameLogic::GameStart() {
+    GameRunViewCtrl::Instance()->SetGuideState(false);
+    // No pause during the tutorial run.
+    GameRunViewCtrl::Instance()->SetPauseBtn(!NoviceGuide::Instance()->IsNoviceGuide());
     SetState(GameState::BlockRun);
     runPhase_ = GameState::BlockRun;
     BlockLogic::Instance()->GameStart();
@@ -52,6 +54,7 @@ void GameLogic::GameContinue() {
         case GameState::BlockRun:
         case GameState::Pause:
         case GameState::Died:
+            if (DiedViewCtrl::HasInstance()) DiedViewCtrl::Instance()->CloseFrom();
             // A pause or death in the coin lane goes back to the lane: the song is over.
             if (runPhase_ == GameState::GoldRun) {
                 SetState(GameState::GoldRun);
@@ -72,6 +75,7 @@ void GameLogic::GameOver() {
     GamePause();
     SetState(GameState::Died);
     AudioMgr::Instance()->Sound(ShotName::Eroor);
+    DiedViewCtrl::Instance()->OpenFrom();
 }
 
 void GameLogic::CheckHealth() {
@@ -82,21 +86,34 @@ void GameLogic::QuitNO() {
     if (state_ == GameState::Pause) GameContinue();
 }
 
-void GameLogic::ReturnMianWind() { SetState(GameState::Wind); }
+void GameLogic::ReturnMianWind() {
+    SetState(GameState::Wind);
+    if (DiedViewCtrl::HasInstance()) DiedViewCtrl::Instance()->CloseFrom();
+    GameRunViewCtrl::Instance()->CloseFrom();
+    AccountViewCtrl::Instance()->OpenFrom();
+}
 
 void GameLogic::ApplicationPauseChanged(bool paused) {
     if (paused) {
         WritePauseSaves();
-        if (state_ == GameState::BlockRun || state_ == GameState::GoldRun) Background();
+        if (state_ == GameState::BlockRun || state_ == GameState::GoldRun) {
+            Background();
+        } else if (state_ == GameState::Died) {
+            GameRunViewCtrl::Instance()->HiedText(false);
+        }
+    } else if (state_ == GameState::AdsWait || state_ == GameState::Pause || state_ == GameState::Died) {
+        GameRunViewCtrl::Instance()->HiedText(true);
     }
 }
 
 void GameLogic::Background() {
     GamePause();
+    GameRunViewCtrl::Instance()->Pause();
     PlayerLogic::Instance()->PauseHook();
 }
 
 void GameLogic::RewardEnd() {
+    GameRunViewCtrl::Instance()->CloseFrom();
     EffectMgr::Instance()->PlayEffect(EffectType::BT_UIEF_Conversion_001, EffectDimensionality::_3D,
                                       glm::vec3(0.0f), glm::vec3(0.0f), 2.0f, true, false, false);
     rewardTimer.Kill();

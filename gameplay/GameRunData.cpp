@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/MessageCtrl.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 int GameRunData::HealthLimit() const { return SongViewCtrl::Instance()->GetBloodCount(); }
@@ -23,11 +24,13 @@ int GameRunData::SorceForCombo(int combo) {
 void GameRunData::LostHealth(int count) {
     health -= count;
     MessageSend::Send(RunningMes::RefeshHealth);
+    GameRunViewCtrl::Instance()->RefreshHeath(health);
 }
 
 void GameRunData::AddHealth() {
     health = std::min(health + 1, HealthLimit());
     MessageSend::Send(RunningMes::RefeshHealth);
+    GameRunViewCtrl::Instance()->AddHealth(health);
 }
 
 void GameRunData::RecoverHealth() {
@@ -35,7 +38,10 @@ void GameRunData::RecoverHealth() {
     MessageSend::Send(RunningMes::RefeshHealth);
 }
 
-void GameRunData::AddHitGold() { ++hitGoldCount; }
+void GameRunData::AddHitGold() {
+    ++hitGoldCount;
+    GameRunViewCtrl::Instance()->RefeshGold();
+}
 
 int GameRunData::FinallyGetGold() const {
     return std::min(kMaxGold, 10 * nowStar + hitGoldCount + sorce / 10);

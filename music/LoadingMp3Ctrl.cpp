@@ -9,12 +9,19 @@
 #include "music/AudioMgr.h"
 #include "music/SongWebMgr.h"
 #include "platform/core/Log.h"
+#include "ui/LoadingMp3View.h"
+#include "ui/UIManager.h"
 
 namespace {
 constexpr std::string_view kTag = "LoadingMp3";
+
+void RefeshView() {
+    if (ViewBase* view = UIManager::Instance()->GetView(UIView::LoadingMp3View)) view->Refesh();
 }
+}  // namespace
 
 LoadingMp3Ctrl::LoadingMp3Ctrl() {
+    UIManager::RegisterView<LoadingMp3View>(UIView::LoadingMp3View);
     RegistEventListen(this);
     // The scheduler keeps the callback for the process; a retired controller stays alive and
     // idle (IsOpen false), so the capture stays valid.
@@ -36,6 +43,7 @@ void LoadingMp3Ctrl::SetTitle(bool net, int showLoadingSongId, bool LoadFail) {
     } else {
         title = LoadingText;
     }
+    RefeshView();
 }
 
 void LoadingMp3Ctrl::OpenFrom() {
@@ -51,6 +59,8 @@ void LoadingMp3Ctrl::OpenFrom() {
         });
     }
     IsOpen = true;
+    UIManager::Instance()->Open(UIView::LoadingMp3View);
+    RefeshView();
 }
 
 void LoadingMp3Ctrl::CloseFrom() {
@@ -58,6 +68,7 @@ void LoadingMp3Ctrl::CloseFrom() {
     netloading = false;
     IsOpen = false;
     closeShown = false;
+    if (UIManager::HasInstance()) UIManager::Instance()->Dispose(UIView::LoadingMp3View);
 }
 
 void LoadingMp3Ctrl::DisposeFrom() {
@@ -76,6 +87,11 @@ void LoadingMp3Ctrl::ProcessEvent(const MessageBody& message) {
 void LoadingMp3Ctrl::Tick(float elapsedMs) {
     if (!IsOpen) return;
     timer += elapsedMs * 0.001f;
+    Step();
+    RefeshView();
+}
+
+void LoadingMp3Ctrl::Step() {
     if (netloading && !NetWork) return;
     IEnumeratorMgr* runner = IEnumeratorMgr::Instance();
     const float scene = runner ? runner->GetSceneAndMusicProgress(ShowLoadingSongId) : 0.0f;

@@ -53,6 +53,8 @@ class LoadingMp3Ctrl final : public Utils::Singleton<LoadingMp3Ctrl>, public IEv
     bool closeShown = false;
 
   private:
+    // The bar's value for this frame.
+    void Step();
     static constexpr std::array<uint16_t, 1> kIds{MsgId(LoadMp3Mes::LoadMp3Close)};
     // Counts openings, so that the close-button call of an earlier opening does nothing.
     int openSerial_ = 0;

@@ -14,6 +14,7 @@
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
 #include "player/Sword.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -113,9 +114,10 @@ void Bullet::BulletStart(int32_t, bool preview) {
 void Bullet::OnStartEnd() {
     GameLogic* logic = GameLogic::Instance();
     if (logic->State() != GameState::GameReady) return;
+    GameRunViewCtrl::Instance()->SetGuideState(BlockLogic::curGameType == GameType::Normal);
     logic->SetState(GameState::RunWait);
     // An endless replay starts without a tap.
-    if (BlockLogic::curGameType == GameType::Endless) logic->GameStart();
+    if (BlockLogic::curGameType == GameType::Endless) GameRunViewCtrl::Instance()->GameStart();
 }
 
 void Bullet::SetTouchPos() {

@@ -25,6 +25,7 @@
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
 #include "save/UserDataCtrl.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -97,6 +98,7 @@ void PlayerLogic::_Update(int32_t, float) {
     }
     if (pointer.held) {
         if (s == GameState::AdsWait) {
+            GameRunViewCtrl::Instance()->SetGuideState(false);
             GameLogic::Instance()->GameContinue();
             ResumeHook();
         }
@@ -172,6 +174,7 @@ void PlayerLogic::CheckBullet(BlockBase* block) {
         }
         if (dx > bulletHitDisX || dy > bulletHitDisY) return;
         ++TotalBlockCount;
+        GameRunViewCtrl::Instance()->ShakeSlight();
         BlockLogic::Instance()->UpdateBPM();
         AddCombo(block->entity_Type() != Entity_Type::LongBlock);
         const int32_t swing = sword_ ? sword_->animationState : 1;
@@ -216,6 +219,8 @@ void PlayerLogic::AddCombo(bool doing) {
     const float c = static_cast<float>(combo);
     const int points = c < middleCombo ? 1 : (c < maxCombo ? 2 : 3);
     GameRunData::Instance()->Addsorce(points);
+    GameRunViewCtrl::Instance()->HitLogic();
+    GameRunViewCtrl::Instance()->SetComboValue(combo, doing);
     if (c >= maxCombo) {
         BlockLogic::Instance()->moveSpeedScale = BlockLogic::maxScale;
     } else if (c >= middleCombo) {
@@ -227,6 +232,7 @@ void PlayerLogic::AddCombo(bool doing) {
 
 void PlayerLogic::ResetCombo() {
     combo = 0;
+    GameRunViewCtrl::Instance()->SetComboValue(0, false);
     if (bullet_) BlockLogic::Instance()->moveSpeedScale = BlockLogic::minScale;
 }
 

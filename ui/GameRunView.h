@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween/Tween.h"
 #include "ui/ViewBase.h"
 
 namespace platform {
@@ -90,11 +89,20 @@ class GameRunView : public ViewBase {
     void SetHealthVisible(bool state);
     // The start area's rectangle in screen pixels; false when there is none.
     bool StartScreenRect(glm::vec2& min, glm::vec2& max) const;
+    // Advances the flashes and the heart blink; they run on the frame step rather than on
+    // tweens, so a frame with a miss allocates nothing.
+    void Step(float seconds);
+    bool LightShown() const { return lightLeft_ > 0.0f; }
+    bool MissLightShown() const { return missLeft_ > 0.0f; }
+    bool Blinking() const { return bloodIndex_ >= 0; }
 
   private:
     void OnStartDown();
     bool startTouchable_ = true;
-    platform::tween::Tween lightTimer_;
-    platform::tween::Tween missTimer_;
-    platform::tween::Tween bloodTween_;
+    void FinishBlink();
+    float lightLeft_ = 0.0f;  // seconds until the hit flash is parked
+    float missLeft_ = 0.0f;   // seconds until the miss flash and marker are parked
+    int bloodIndex_ = -1;     // the blinking heart, or −1
+    float bloodTime_ = 0.0f;  // seconds into its blink
+    glm::vec4 bloodFrom_{0.0f};
 };

@@ -15,7 +15,8 @@ class GameRunViewCtrl : public ViewCtrl<GameRunViewCtrl> {
     int32_t nowGold = 0;       // last coin estimate shown
     int32_t endlessState = 0;  // 1 once the first start of an endless chain was logged
 
-    GameRunViewCtrl() { UIManager::RegisterView<GameRunView>(UIView::GameRunView); }
+    // Registers the view type and the screen's frame step.
+    GameRunViewCtrl();
 
     UIView _UIType() const override { return UIView::GameRunView; }
     std::span<const uint16_t> msgIds() const override { return kIds; }
