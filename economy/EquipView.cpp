@@ -108,6 +108,10 @@ void EquipView::CreateItems() {
         auto item = std::make_shared<EquipItem>(node);
         item->SetData(static_cast<int32_t>(i), row.id, row.unlock, row.cost, row.icon, row.equipName,
                       row.describe);
+        // The icon's frame tells the rarity before the name is read.
+        if (auto* frame = item->iconBg ? item->iconBg->GetComponent<platform::Image>() : nullptr) {
+            frame->sprite = AtlasMgr::Instance()->GetEquipSprite("BG" + QualityLookOf(row.quality).suffix);
+        }
         // Hidden rows take no place in the list.
         if (auto* rect = RectOf(node); rect && !item->Hidden()) {
             rect->SetAnchoredPosition({item->selfPosx(), -y});

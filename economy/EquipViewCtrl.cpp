@@ -89,7 +89,14 @@ void EquipViewCtrl::CloseFrom() {
 }
 
 void EquipViewCtrl::SetLanguage() {
-    if (EquipView* view = GetEquipView()) view->SetLanguage();
+    EquipView* view = GetEquipView();
+    if (!view) return;
+    view->SetLanguage();
+    // The title of the selected weapon in the new language.
+    if (const EquipItem* row = view->Item(view->lastItemIndex)) {
+        const EquipList* data = RowOf(row->equipID);
+        view->SetTitle(data ? data->quality : 0);
+    }
 }
 
 void EquipViewCtrl::RefreshEquip() {
