@@ -55,6 +55,26 @@ AccountList::AccountList(platform::Node* ui) {
     BuyGoldBtn = ui->Find("bottom/NextSong/BuyGoldBtn");
     ADBtn = ui->Find("bottom/NextSong/ADBtn");
     if (platform::Node* n = ui->Find("bottom/next/nextName")) nextName = n->GetComponent<platform::Text>();
+    // Each row's buttons are wired once and act on whichever suggestion the row holds.
+    const size_t rows = Content ? std::min(Content->ChildCount(), static_cast<size_t>(listCount)) : 0;
+    for (size_t i = 0; i < rows; ++i) {
+        platform::Node* row = Content->Children()[i].get();
+        const auto item = [this, i]() -> AccountListItem* {
+            return i < songItemViews.size() ? songItemViews[i].get() : nullptr;
+        };
+        OnClick(row->Find("PlayBtn"), [item] {
+            if (AccountListItem* it = item()) it->ClickPlay();
+        });
+        OnClick(row->Find("BuyGoldBtn"), [item] {
+            if (AccountListItem* it = item()) it->ClickBuy();
+        });
+        OnClick(row->Find("ADBtn"), [item] {
+            if (AccountListItem* it = item()) it->ClickAD();
+        });
+        OnClick(row->Find("bg"), [item] {
+            if (AccountListItem* it = item()) it->ClickBg();
+        });
+    }
     OnClick(playBtn, [this] { ClickNextPlay(); });
     OnClick(BuyGoldBtn, [this] { ClickNextBuy(); });
     OnClick(ADBtn, [this] { ClickNextAD(); });

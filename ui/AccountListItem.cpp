@@ -45,10 +45,6 @@ std::string Upper(std::string s) {
     return s;
 }
 
-void OnClick(platform::Node* n, std::function<void()> cb) {
-    if (auto* b = n ? n->GetComponent<platform::Button>() : nullptr) b->onClick.AddListener(std::move(cb));
-}
-
 }  // namespace
 
 AccountListItem::AccountListItem(platform::Node* row, int32_t index) : currentIndex(index) {
@@ -79,12 +75,13 @@ AccountListItem::AccountListItem(platform::Node* row, int32_t index) : currentIn
     levelText = ChildCom<platform::Text>(row, "level/Text");
     lockObj = Child(row, "Lock");
     maskObj = Child(row, "Mask");
-
-    OnClick(PlayBtn, [this] { MessageSend::Send(SongMes::PlaySongClick, {SongID}); });
-    OnClick(BuyGoldBtn, [this] { MessageSend::Send(SongMes::GoldBuyClick, {SongID}); });
-    OnClick(ADBtn, [this] { MessageSend::Send(SongMes::SongADClick, {SongID, 1}); });
-    if (bg) bg->onClick.AddListener([this] { ClickBg(); });
 }
+
+void AccountListItem::ClickPlay() { MessageSend::Send(SongMes::PlaySongClick, {SongID}); }
+
+void AccountListItem::ClickBuy() { MessageSend::Send(SongMes::GoldBuyClick, {SongID}); }
+
+void AccountListItem::ClickAD() { MessageSend::Send(SongMes::SongADClick, {SongID, 1}); }
 
 int32_t AccountListItem::LockKind() const {
     if (UserDataCtrl::Instance()->data().HasSong(SongID)) return 0;

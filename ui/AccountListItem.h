@@ -23,7 +23,7 @@ class AccountListItem {
     static constexpr uint8_t normalColor[3] = {255, 255, 35};
     static constexpr uint8_t hardColor[3] = {255, 71, 110};
 
-    // Finds the row's widgets under `row` and wires its buttons.
+    // Finds the row's widgets under `row`; the list wires its buttons to the Click calls.
     AccountListItem(platform::Node* row, int32_t index);
 
     int32_t currentIndex = 0;
@@ -69,6 +69,10 @@ class AccountListItem {
 
     // The background: toggles the song's preview, then selects the row (message 59).
     void ClickBg();
+    // The row's buttons: the song list's play, coin and advertisement messages.
+    void ClickPlay();
+    void ClickBuy();
+    void ClickAD();
 
     platform::Node* Row() const { return row_.Get(); }
 
