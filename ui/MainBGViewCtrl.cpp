@@ -1,0 +1,73 @@
+#include "ui/MainBGViewCtrl.h"
+
+#include <string>
+
+#include "frame/AtlasMgr.h"
+#include "frame/CommonComs.h"
+#include "frame/TimeMgr.h"
+#include "gameplay/GameLogic.h"
+#include "platform/core/Log.h"
+#include "platform/uikit/Image.h"
+#include "player/CameraLogic.h"
+#include "player/NoviceGuide.h"
+#include "player/PlayerLogic.h"
+#include "player/SceneMgr.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+void EnableImages(bool on) {
+    if (CommonComs::MainImage1) CommonComs::MainImage1->SetEnabled(on);
+    if (CommonComs::MainImage2) CommonComs::MainImage2->SetEnabled(on);
+}
+
+bool SettingsOpen() {
+    ViewBase* view = UIManager::Instance()->GetView(UIView::SettingView);
+    return view && view->IsShown();
+}
+
+}  // namespace
+
+MainBGViewCtrl::MainBGViewCtrl() : mainBGEffect_(std::make_shared<MainBGEffect>()) {
+    mainBGEffect_->Init();
+    // The scheduler keeps its registrations for good; the effect is reached weakly.
+    if (auto* time = Utils::Time::TimeMgr::Instance()) {
+        std::weak_ptr<MainBGEffect> effect = mainBGEffect_;
+        time->AddEvent(Utils::Time::TimeState::Share, [effect](int32_t, float ms) {
+            if (auto e = effect.lock()) e->Update(ms);
+        });
+    }
+}
+
+void MainBGViewCtrl::Open() {
+    open_ = true;
+    EnableImages(true);
+    SceneMgr::Instance()->ChangeSceneAsyc("EmptyScene", nullptr);
+    PlayerLogic::Instance()->HideBullet();
+    CameraLogic::Instance()->ResetCamera();
+    mainBGEffect_->SetState(true);
+    if (NoviceGuide::Instance()->IsNoviceGuide() || SettingsOpen()) return;
+    PlayBGMusic();
+}
+
+void MainBGViewCtrl::Close() {
+    open_ = false;
+    EnableImages(false);
+    mainBGEffect_->SetState(false);
+}
+
+void MainBGViewCtrl::PlayBGMusic() {
+    // A clip that arrives after a run has started stays silent.
+    music_.Play([] { return GameLogic::Instance()->State() == GameState::Wind; });
+}
+
+void MainBGViewCtrl::ChangeSprite(int index) {
+    const std::string name = "bg" + std::to_string(index);
+    auto sprite = AtlasMgr::Instance()->GetMainSprite(name);
+    if (!sprite) {
+        platform::Logf(platform::LogLevel::Warning, "menu", "the main atlas has no {}", name);
+        return;
+    }
+    if (CommonComs::MainImage1) CommonComs::MainImage1->sprite = sprite;
+    if (CommonComs::MainImage2) CommonComs::MainImage2->sprite = sprite;
+}
