@@ -65,7 +65,8 @@ void EquipViewCtrl::OpenFrom() {
     ViewCtrl::OpenFrom();
     EquipView* view = GetEquipView();
     if (!view) return;
-    if (firstOpen) {
+    // A view made again (the screens were reset) needs its rows again.
+    if (firstOpen || view->lists.empty()) {
         firstOpen = false;
         view->CreateItems();
         SetLanguage();

@@ -1,6 +1,7 @@
 #include "frame/GameStart.h"
 
 #include "config/LanguageMgr.h"
+#include "economy/EquipViewCtrl.h"
 #include "frame/AppConstant.h"
 #include "frame/AppLayers.h"
 #include "frame/AppSet.h"
@@ -127,6 +128,9 @@ void GameStart::InitSDK() {
 
 void GameStart::InitDefaultWind() {
     GameLogic::Instance()->SetState(GameState::Wind);
+    // Made once here so that the first visit finds the screen ready.
+    EquipViewCtrl::Instance()->OpenFrom();
+    EquipViewCtrl::Instance()->CloseFrom();
     LogEventDataCtrl::Instance()->LogPlayCountAtSceondDay();
 }
 

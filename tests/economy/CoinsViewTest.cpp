@@ -35,7 +35,7 @@ bool EquipCoinsOpen() {
 TEST(CoinsViewTest, GetWatchesAnAdThatPaysTwoHundredCoinsOnceAndCloses) {
     ShopGame game;
     game.RunMs(1000.0);  // the boot's rewarded ad has loaded
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     ASSERT_TRUE(StandShown());
     CoinsViewCtrl::Instance()->OpenFrom();
     ASSERT_TRUE(ShopGame::CoinsOpen());
@@ -60,7 +60,7 @@ TEST(CoinsViewTest, GetWatchesAnAdThatPaysTwoHundredCoinsOnceAndCloses) {
 
 TEST(CoinsViewTest, CloseDisposesTheDialogAndShowsTheStandAgain) {
     ShopGame game;
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     CoinsViewCtrl::Instance()->OpenFrom();
     const int before = ShopGame::Gold();
     game.RunMs(300.0);  // popped in
@@ -76,7 +76,7 @@ TEST(CoinsViewTest, CloseDisposesTheDialogAndShowsTheStandAgain) {
 TEST(CoinsViewTest, ShopCoinOfferPaysItsOwnRewardAndLeavesTheStand) {
     ShopGame game;
     game.RunMs(1000.0);
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     EquipCoinsViewCtrl* offer = EquipCoinsViewCtrl::Instance();
     offer->OpenFrom();
     offer->ShowDetail(-1);

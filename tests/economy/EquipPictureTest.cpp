@@ -73,7 +73,7 @@ TEST_F(EquipPicture, ShopInThreeLanguages) {
     for (const Lang& lang : kLangs) {
         SCOPED_TRACE(lang.code);
         UseLanguage(lang);
-        ShopGame::Shop()->OpenFrom();
+        game->OpenShop();
         game->ScrollTo(1);
         game->RunMs(600.0);  // rows slid in, title pulse done
         const platform::ImagePixels top = Draw(std::string("EquipView_") + lang.code);

@@ -75,6 +75,11 @@ void ShopGame::Tap(const std::string& path) {
     Frames(3);
 }
 
+void ShopGame::OpenShop() {
+    Shop()->OpenFrom();
+    RunMs(500.0);
+}
+
 void ShopGame::ScrollTo(int id) {
     EquipItem* row = Row(id);
     platform::Node* scrollNode = View() ? View()->ScrollView() : nullptr;

@@ -31,6 +31,8 @@ class ShopGame {
     void Frames(int n);
     // Taps the node at `path` under the canvas (pressed this frame, released the next).
     void Tap(const std::string& path);
+    // Opens the shop and lets its rows slide in.
+    void OpenShop();
     // Scrolls the weapon list so that the row of `id` is at its top.
     void ScrollTo(int id);
 

@@ -40,7 +40,12 @@ int EquippedId() { return EquipDataMgr::Instance()->data().equipID; }
 
 TEST(EquipViewTest, FreshSaveOpensOnWeaponOneSelectedAndEquipped) {
     ShopGame game;
-    ShopGame::Shop()->OpenFrom();
+    // The boot made the shop and hid it again.
+    EXPECT_FALSE(ShopGame::Shop()->firstOpen);
+    EXPECT_FALSE(ShopGame::Shop()->Opening);
+    ASSERT_NE(ShopGame::View(), nullptr);
+    EXPECT_FALSE(ShopGame::View()->IsShown());
+    game.OpenShop();
     EquipView* view = ShopGame::View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->lists.size(), EquipListMgr::Instance()->Count());
@@ -61,7 +66,7 @@ TEST(EquipViewTest, FreshSaveOpensOnWeaponOneSelectedAndEquipped) {
 
 TEST(EquipViewTest, RowsShowTheActionOfTheirUnlockKind) {
     ShopGame game;
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     struct Case {
         int id;
         bool ad, buy, equip, lock;
@@ -92,7 +97,7 @@ TEST(EquipViewTest, RowsShowTheActionOfTheirUnlockKind) {
 
 TEST(EquipViewTest, RowStatesHideAndShowTheirWidgets) {
     ShopGame game;
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     EquipItem* row = ShopGame::Row(kBuy);
     ASSERT_NE(row, nullptr);
     row->SetButtonState(Kind::Equip);
@@ -111,19 +116,18 @@ TEST(EquipViewTest, RowStatesHideAndShowTheirWidgets) {
 TEST(EquipViewTest, OreProgressShowsPiecesAndTheEquipButtonOnceComplete) {
     ShopGame game;
     OreDataMgr::Instance()->data().oreFrameList.emplace_back(kFragment, 4);
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     EquipItem* row = ShopGame::Row(kFragment);
     EXPECT_EQ(row->SliderText(), "4/30");
     EXPECT_FALSE(Shown(row->EquipBtn));
     ShopGame::Shop()->CloseFrom();
 
     OreDataMgr::Instance()->data().oreFrameList.back().num = 30;
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     EXPECT_EQ(row->SliderText(), "");
     EXPECT_TRUE(Shown(row->EquipBtn));
     EXPECT_FALSE(Shown(row->Lock));
     // Equipping it makes it owned as well.
-    game.RunMs(500.0);  // the rows slide in on every opening after the first
     game.ScrollTo(kFragment);
     game.Tap(RowPath(kFragment, "EquipBtn"));
     EXPECT_EQ(EquippedId(), kFragment);
@@ -134,7 +138,7 @@ TEST(EquipViewTest, OreProgressShowsPiecesAndTheEquipButtonOnceComplete) {
 TEST(EquipViewTest, BuyingWithEnoughCoinsOwnsAndEquipsTheWeapon) {
     ShopGame game;
     UserDataCtrl::Instance()->AddGold(500 - ShopGame::Gold());
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     game.Tap(RowPath(kBuy, "BuyGoldBtn"));
     EXPECT_EQ(ShopGame::Gold(), 200);
     EXPECT_TRUE(EquipViewCtrl::HasEquipByID(kBuy));
@@ -158,7 +162,7 @@ TEST(EquipViewTest, BuyingWithEnoughCoinsOwnsAndEquipsTheWeapon) {
 TEST(EquipViewTest, BuyingWithTooFewCoinsOpensTheCoinOfferAndChargesNothing) {
     ShopGame game;
     UserDataCtrl::Instance()->AddGold(299 - ShopGame::Gold());
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     game.Tap(RowPath(kBuy, "BuyGoldBtn"));
     EXPECT_TRUE(ShopGame::CoinsOpen());
     EXPECT_EQ(ShopGame::Gold(), 299);
@@ -173,7 +177,7 @@ TEST(EquipViewTest, BuyingWithTooFewCoinsOpensTheCoinOfferAndChargesNothing) {
 TEST(EquipViewTest, AnAdWeaponUnlocksAfterItsAdsEachPaidOnce) {
     ShopGame game;
     game.RunMs(1000.0);  // the boot's rewarded ad has loaded
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     EquipItem* row = ShopGame::Row(kAd);
     game.Tap(RowPath(kAd, "ADBtn"));
     game.RunMs(ShopGame::WholeAdMs());
@@ -196,13 +200,13 @@ TEST(EquipViewTest, AnAdWeaponUnlocksAfterItsAdsEachPaidOnce) {
 
 TEST(EquipViewTest, AnAdRewardWhileClosedShowsOnTheNextOpening) {
     ShopGame game;
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     ShopGame::Shop()->CloseFrom();
     EquipDataMgr::Instance()->AddProgress(kAd);
     EquipDataMgr::Instance()->AddProgress(kAd);
     // Ignored while closed.
     EXPECT_FALSE(EquipViewCtrl::HasEquipByID(kAd));
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     EquipItem* row = ShopGame::Row(kAd);
     EXPECT_TRUE(Shown(row->EquipBtn));
     EXPECT_FALSE(Shown(row->ADBtn));
@@ -212,7 +216,7 @@ TEST(EquipViewTest, AnAdRewardWhileClosedShowsOnTheNextOpening) {
 TEST(EquipViewTest, SelectingAnOwnedWeaponEquipsItAndChangesTheHand) {
     ShopGame game;
     EquipDataMgr::Instance()->GetChestEquip(2000);
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     // A locked weapon is only selected.
     game.Tap(RowPath(kBuy, "bg"));
     EXPECT_EQ(ShopGame::View()->lastItemIndex, ShopGame::Row(kBuy)->realIndex);
@@ -235,7 +239,7 @@ TEST(EquipViewTest, SelectingAnOwnedWeaponEquipsItAndChangesTheHand) {
 TEST(EquipViewTest, MessagesAreIgnoredWhileTheShopIsClosed) {
     ShopGame game;
     EquipDataMgr::Instance()->GetChestEquip(2000);
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     ShopGame::Shop()->CloseFrom();
     MessageSend::Send(EquipMes::InstallClick, {ShopGame::Row(2000)->realIndex});
     EXPECT_EQ(EquippedId(), kFree);
@@ -261,7 +265,7 @@ TEST(EquipViewTest, TheTitleFollowsTheSelectedWeaponsQuality) {
         EXPECT_EQ(look.title, c.title) << c.quality;
     }
     ShopGame game;
-    ShopGame::Shop()->OpenFrom();
+    game.OpenShop();
     game.ScrollTo(kFragment);
     game.Tap(RowPath(kFragment, "bg"));
     EXPECT_EQ(Title(), LanguageMgr::Instance()->GetString(LanguageID::rarity_legendary));
