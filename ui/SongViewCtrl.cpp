@@ -14,6 +14,7 @@
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
+#include "ui/AccountViewCtrl.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ int Arg(const MessageBody& m, size_t i, int fallback = 0) {
 }
 
 void ButtonSound() { AudioMgr::Instance()->PlayOneShot(ShotName::Btn1); }
+
+// The results screen's controller when it exists; the song list never makes one.
+AccountViewCtrl* Results() { return AccountViewCtrl::HasInstance() ? AccountViewCtrl::Instance() : nullptr; }
 
 }  // namespace
 
@@ -175,7 +179,7 @@ void SongViewCtrl::GoldBuy(int32_t id) {
         blocks->PrepareBlockAndSong(id, GameType::Normal);
         song->isGet = 0;
         ShowOwned(id);
-        // Screen call: AccountViewCtrl::Instance()->RefeshList(id);
+        if (AccountViewCtrl* results = Results()) results->RefeshList(id);
     } else {
         CoinsViewCtrl::Instance()->OpenFrom();
     }
@@ -277,7 +281,7 @@ void SongViewCtrl::UpdateMask(int32_t id, float fill) {
             if (row) row->UpdateMask(fill);
         }
     }
-    // Screen call: AccountViewCtrl::Instance()->UpdateMask(id, fill);
+    if (AccountViewCtrl* results = Results()) results->UpdateMask(id, fill);
 }
 
 void SongViewCtrl::HideMask(int32_t id) {
@@ -286,7 +290,7 @@ void SongViewCtrl::HideMask(int32_t id) {
             if (row) row->HideMask();
         }
     }
-    // Screen call: AccountViewCtrl::Instance()->HideMask(id);
+    if (AccountViewCtrl* results = Results()) results->HideMask(id);
 }
 
 void SongViewCtrl::SetAuditionState(int32_t id, SongItemView::AuditionState state) {
@@ -295,7 +299,8 @@ void SongViewCtrl::SetAuditionState(int32_t id, SongItemView::AuditionState stat
             if (row) row->SetState(state != SongItemView::AuditionState::Play);
         }
     }
-    // Screen call: AccountViewCtrl::Instance()->SetAuditionState(id, state);
+    if (AccountViewCtrl* results = Results())
+        results->SetAuditionState(id, static_cast<AccountListItem::AuditionState>(state));
 }
 
 void SongViewCtrl::StopAudition(int32_t id) {
@@ -304,7 +309,7 @@ void SongViewCtrl::StopAudition(int32_t id) {
         for (const auto& [w, row] : view->newVerticalDic) row->SetState(true);
     }
     if (id == -1) AuditionMgr::Instance()->ClickID = -1;
-    // Screen call: AccountViewCtrl::Instance()->StopAudition(id);
+    if (AccountViewCtrl* results = Results()) results->StopAudition(id);
 }
 
 void SongViewCtrl::RefeshItem() {
