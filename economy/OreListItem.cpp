@@ -50,7 +50,6 @@ OreListItem::OreListItem(platform::Node* trans, int rowIndex) : ItemView(trans),
     equipBtn = ComAt<platform::Button>(trans, "EquipBtn");
     equipText = ComAt<platform::Text>(trans, "EquipBtn/Text");
     newBadge = trans ? trans->Find("new") : nullptr;
-    newText = ComAt<platform::Text>(trans, "new/Text");
     equipedMark = trans ? trans->Find("equiped") : nullptr;
     selectFrame = trans ? trans->Find("select") : nullptr;
     doneMark = trans ? trans->Find("done") : nullptr;
@@ -94,6 +93,8 @@ void OreListItem::SetData(const EquipList* equip) {
     oreNum = std::clamp(equip->quality, 0, needNum);
     if (icon) {
         icon->sprite = AtlasMgr::Instance()->GetEquipSprite(iconName);
+        // A missing icon leaves the frame empty rather than a white square.
+        icon->SetAlpha(icon->sprite ? 1.0f : 0.0f);
         if (!icon->sprite) platform::Logf(platform::LogLevel::Warning, kTag, "no icon {}", iconName);
         // Hidden behind the lock until the last free strike reveals it.
         icon->GetNode()->SetActive(false);

@@ -35,7 +35,6 @@ class OreListItem : public ItemView {
     platform::Text* describe = nullptr;
     platform::Button* equipBtn = nullptr;
     platform::Text* equipText = nullptr;  // "Equip"
-    platform::Text* newText = nullptr;    // the "new" badge's text
     platform::Node* newBadge = nullptr;
     platform::Node* equipedMark = nullptr;
     platform::Node* selectFrame = nullptr;

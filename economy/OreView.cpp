@@ -73,7 +73,6 @@ void OreView::InitCommponent() {
     tipName = FindCom<platform::Text>("bg/Tip/name");
     tipDes = FindCom<platform::Text>("bg/Tip/des");
     tipNew = Find("bg/Tip/new");
-    tipNewText = FindCom<platform::Text>("bg/Tip/new/Text");
 
     items.clear();
     if (platform::Node* list = Find("bg/List")) {
@@ -366,6 +365,7 @@ void OreView::ShowTip(int i) {
     platform::Node* iconNode = tipIcon ? tipIcon->GetNode() : nullptr;
     if (tipIcon) {
         tipIcon->sprite = AtlasMgr::Instance()->GetEquipSprite(equip.icon);
+        tipIcon->SetAlpha(tipIcon->sprite ? 1.0f : 0.0f);
         iconNode->SetLocalPosition(tipIconStart_);
         iconNode->SetLocalScale(1.0f);
     }

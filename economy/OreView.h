@@ -60,7 +60,6 @@ class OreView : public ViewBase {
     platform::Text* tipName = nullptr;
     platform::Text* tipDes = nullptr;
     platform::Node* tipNew = nullptr;
-    platform::Text* tipNewText = nullptr;
     platform::Text* backText = nullptr;
 
     std::string _path() const override { return "Prefabs/UI/GameOver/OreView"; }

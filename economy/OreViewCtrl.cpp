@@ -74,12 +74,9 @@ void OreViewCtrl::SetLanguage() {
     LanguageMgr* lang = LanguageMgr::Instance();
     if (view->backText) view->backText->text = lang->GetString(LanguageID::button_back);
     const std::string equip = lang->GetString(LanguageID::button_equip);
-    const std::string fresh = lang->GetString(LanguageID::music_new);
     for (auto& item : view->items) {
         if (item->equipText) item->equipText->text = equip;
-        if (item->newText) item->newText->text = fresh;
     }
-    if (view->tipNewText) view->tipNewText->text = fresh;
 }
 
 bool OreViewCtrl::IsTutorial() const { return !IsMainView && NoviceGuide::Instance()->IsNoviceGuide(); }

@@ -1,0 +1,99 @@
+// The ore mine drawn for real (GL under Xvfb) in English, Arabic and Japanese, written to
+// <build>/pictures/screens/ for a reviewer: the mine as it opens (locked rows, the hammer
+// button) and after two weapons were mined out (equip buttons, "new" badges, back button).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/LanguageMgr.h"
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/uikit/UiLayout.h"
+#include "tests/economy/OreFixture.h"
+#include "tests/support/Pictures.h"
+
+namespace {
+
+using namespace ore_test;
+using testing_support::CountPixels;
+using testing_support::Region;
+
+class OrePicture : public OreMineTest {
+  protected:
+    void SetUp() override {
+        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        OreMineTest::SetUp();
+        platform::SetScreen({360, 780});
+        std::string error;
+        renderer = platform::Renderer::Create(&error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (LanguageMgr::HasInstance()) LanguageMgr::Instance()->m_Country = Country::English;
+        OreMineTest::TearDown();
+    }
+    platform::ImagePixels Draw(const std::string& file) {
+        platform::SceneGraph& graph = platform::SceneGraph::Instance();
+        platform::UpdateUiLayout(graph);
+        renderer->Render(graph);
+        platform::ImagePixels picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture));
+        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(platform::WritePng(dir / file, picture));
+        return picture;
+    }
+    std::unique_ptr<platform::Renderer> renderer;
+};
+
+struct Lang {
+    Country country;
+    const char* code;
+};
+constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+
+// The hammer button's gold and the equip buttons' green.
+bool IsGold(int r, int g, int b) { return r > 200 && g > 160 && b < 110; }
+bool IsGreen(int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 40; }
+
+TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
+    const std::vector<EquipList> ore = OreWeapons();
+    OnlyCandidates({ore[1].id, ore[2].id});
+    OreDataMgr::Instance()->UpdateOre(ore[1].id, ore[1].cost - 1, ore[1].cost);
+    OreDataMgr::Instance()->UpdateOre(ore[2].id, ore[2].cost - 1, ore[2].cost);
+    OreView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->StopRotate();  // the same rays in every picture
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        OreViewCtrl::Instance()->SetLanguage();
+        game->Frames(1);
+        const platform::ImagePixels pic = Draw(std::string("OreView_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // The hammer button at the bottom centre (half the reference size).
+        EXPECT_GT(CountPixels(pic, Region{130, 600, 230, 720}, IsGold), 2000);
+    }
+
+    view->OnTapBtn();
+    Seconds(14.0f);
+    ASSERT_TRUE(view->AllGranted());
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        OreViewCtrl::Instance()->SetLanguage();
+        game->Frames(1);
+        const platform::ImagePixels pic = Draw(std::string("OreView_granted_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // The first row's green equip button at its right end.
+        EXPECT_GT(CountPixels(pic, Region{230, 120, 340, 170}, IsGreen), 300);
+    }
+}
+
+}  // namespace
