@@ -27,6 +27,7 @@
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
 #include "save/UserDataCtrl.h"
+#include "ui/AccountViewCtrl.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
@@ -133,6 +134,8 @@ void BlockLogic::SceneInit() {
     SongWebMgr::Instance()->RemoveSongWeb(lastSongId);
     PlayerLogic::Instance()->GameReady();
     AuditionMgr::Instance()->ClickID = -1;
+    // The next run's scene is up: the results of the last one go.
+    if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
 }
 
 // ---------------------------------------------------------------- the run
