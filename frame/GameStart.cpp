@@ -12,7 +12,6 @@
 #include "frame/RootTools.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
-#include "player/PlayerLogic.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -22,9 +21,15 @@
 #include "platform/uikit/GraphicRaycaster.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "player/NoviceGuide.h"
+#include "player/PlayerLogic.h"
+#include "save/AppSetDataCtrl.h"
 #include "save/LogEventDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
+#include "ui/MainBGViewCtrl.h"
+#include "ui/MainViewCtrl.h"
+#include "ui/SongViewCtrl.h"
 
 namespace {
 
@@ -59,6 +64,7 @@ void GameStart::StartPhase() {
     AddRoot();
     InitSDK();
     InitDefaultWind();
+    CheckNoviceGuide();
     InitScript();
 }
 
@@ -131,7 +137,21 @@ void GameStart::InitDefaultWind() {
     // Made once here so that the first visit finds the screen ready.
     EquipViewCtrl::Instance()->OpenFrom();
     EquipViewCtrl::Instance()->CloseFrom();
+    SongViewCtrl::Instance()->OpenFrom();
+    SongViewCtrl::Instance()->CloseFrom();
+    MainViewCtrl::Instance()->OpenFrom();
+    if (NoviceGuide::Instance()->IsNoviceGuide()) {
+        // The tutorial run comes first; the menu waits behind it.
+        MainBGViewCtrl::Instance()->Close();
+        MainViewCtrl::Instance()->CloseFrom();
+        if (AppSet::memorySize == MemorySize::LessThree || AppSet::memorySize == MemorySize::LessOne)
+            AppSetDataCtrl::Instance()->SetSoundAndVibration(0, 1, false);
+    }
     LogEventDataCtrl::Instance()->LogPlayCountAtSceondDay();
+}
+
+void GameStart::CheckNoviceGuide() {
+    if (NoviceGuide::Instance()->IsNoviceGuide()) NoviceGuide::Instance()->PlaySong();
 }
 
 void GameStart::InitScript() {

@@ -19,6 +19,8 @@
 #include "ui/AccountViewCtrl.h"
 #include "ui/DiedViewCtrl.h"
 #include "ui/GameRunViewCtrl.h"
+#include "ui/MainBGViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 
 GameLogic::GameLogic() { Register(); }
 
@@ -30,6 +32,7 @@ void GameLogic::SetState(GameState s) {
 void GameLogic::GameReady() {
     SetState(GameState::GameReady);
     runPhase_ = GameState::BlockRun;
+    MainViewCtrl::Instance()->CloseFrom();
     GameRunViewCtrl::Instance()->OpenFrom();
 }
 
@@ -103,6 +106,8 @@ void GameLogic::ApplicationPauseChanged(bool paused) {
         }
     } else if (state_ == GameState::AdsWait || state_ == GameState::Pause || state_ == GameState::Died) {
         GameRunViewCtrl::Instance()->HiedText(true);
+    } else if (lastState_ == GameState::Wind) {
+        MainBGViewCtrl::Instance()->PlayBGMusic();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/uikit/Image.h"
 #include "player/UIGold.h"
+#include "ui/MainViewCtrl.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ void After(float seconds, std::function<void()> cb) {
 
 UIGoldLogic::UIGoldLogic() {
     if (!PoolMgr::HasFactory(PoolType::UIGold)) RegisterEntityKind<UIGold>(PoolType::UIGold);
-    // The coin counter sits in the main menu's top-left corner.
+    // The main menu's coin counter; until the menu has measured it, its top-left corner.
     targetPos = {-AppConstant::CanvasWidth * 0.5f + 120.0f, AppConstant::CanvasHeight * 0.5f - 90.0f};
+    if (MainViewCtrl::HasInstance() && MainViewCtrl::Instance()->GoldRectPos != glm::vec2(0.0f))
+        targetPos = MainViewCtrl::Instance()->GoldRectPos;
     goldList.reserve(32);
     flyIns.reserve(8);
     RegisterTick();

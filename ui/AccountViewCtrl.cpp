@@ -25,6 +25,7 @@
 #include "services/AnalyticsMgr.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/GradeViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 #include "ui/TipsViewViewCtrl.h"
 
@@ -210,6 +211,7 @@ void AccountViewCtrl::BackClick() {
 void AccountViewCtrl::BackMain() {
     const int stars = GameRunData::Instance()->nowStar;
     DisposeFrom();
+    MainViewCtrl::Instance()->OpenFrom();
     UserDataCtrl* user = UserDataCtrl::Instance();
     if (LogEventDataCtrl::Instance()->Data().playCount > 1 && stars > 1 && user->IsFirstGrade()) {
         GradeViewCtrl::Instance()->OpenFrom();
