@@ -138,6 +138,7 @@ void AccountViewCtrl::OpenFrom() {
     // The stars shown; the stored ones rise to them also after the tutorial run.
     const int shown = endless ? 3 : run->nowStar;
     if (!endless) user->data().ChangeStar(song, shown);
+    SongViewCtrl::Instance()->RefeshListData(song);
     if (view) {
         view->SetRewardUsable(true);
         view->GetStar(shown);

@@ -9,6 +9,7 @@
 #include "player/Equip.h"
 #include "player/PreviewEquip.h"
 #include "save/GradeDataCtrl.h"
+#include "ui/MainBGViewCtrl.h"
 
 namespace {
 constexpr std::string_view kTag = "Grade";
@@ -66,4 +67,5 @@ void GradeViewCtrl::NoThanks() {
 void GradeViewCtrl::Leave() {
     DisposeFrom();
     PreviewEquip::Instance()->ShowEquip();
+    MainBGViewCtrl::Instance()->PlayBGMusic();
 }
