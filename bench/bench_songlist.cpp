@@ -71,7 +71,8 @@ void RowCounters(benchmark::State& state, SongViewCtrl* ctrl) {
     SongView* view = ctrl->GetSongView();
     if (!view || !view->scrollRect) return;
     state.counters["songs"] = view->scrollRect->TotalCount();
-    state.counters["rows_made"] = view->scrollRect->CreatedRowCount() + view->newScrollRect->CreatedRowCount();
+    state.counters["rows_made"] =
+        view->scrollRect->CreatedRowCount() + view->newScrollRect->CreatedRowCount();
     state.counters["rows_visible"] = view->scrollRect->VisibleCount();
 }
 
@@ -82,7 +83,7 @@ void BM_SongListFirstOpen200(benchmark::State& state) {
         return;
     }
     SongViewCtrl* ctrl = nullptr;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
         state.PauseTiming();
         ctrl = game.FreshList();
         state.ResumeTiming();
@@ -102,7 +103,7 @@ void BM_SongListReopen200(benchmark::State& state) {
     SongViewCtrl* ctrl = game.FreshList();
     ctrl->OpenFrom();
     game.Frame();
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
         ctrl->CloseFrom();
         ctrl->OpenFrom();
         state.PauseTiming();
@@ -127,7 +128,7 @@ void BM_SongListScrollFrame200(benchmark::State& state) {
     platform::RecyclingList* list = ctrl->GetSongView()->scrollRect;
     int index = 0;
     int step = 1;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
         index += step;
         if (index <= 0 || index >= 190) step = -step;
         list->ScrollToIndex(index);
