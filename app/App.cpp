@@ -31,6 +31,7 @@
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/UiInput.h"
 #include "platform/uikit/UiLayout.h"
+#include "player/NoviceGuide.h"
 #include "player/VibrateTool.h"
 
 namespace app {
@@ -120,8 +121,9 @@ int RunApp(const AppOptions& options) {
         options.headless ? platform::StandInAds::Clock::Game : platform::StandInAds::Clock::Real));
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
-    Boot();
+    // Before the boot, which starts the tutorial run for a new player.
     if (options.skipTutorial) SkipTutorial();
+    Boot();
     if (options.song) {
         std::string why;
         const SongProblem problem = CheckSong(*options.song, why);
@@ -131,7 +133,11 @@ int RunApp(const AppOptions& options) {
             platform::ShutdownAudio();
             return problem == SongProblem::Unknown ? 2 : 1;
         }
-        StartSong(*options.song);
+        // The boot has already started the tutorial song for a new player.
+        NoviceGuide* guide = NoviceGuide::Instance();
+        if (!(*options.song == guide->auditionID && guide->IsNoviceGuide())) {
+            StartSong(*options.song);
+        }
     }
 
     // Drawing: the renderer on a GL backend; elsewhere only the interface layout, so that UI

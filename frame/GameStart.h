@@ -12,5 +12,7 @@ struct GameStart {
     static void SpecialRoot();
     static void InitSDK();
     static void InitDefaultWind();
+    // A new player goes straight into the tutorial run.
+    static void CheckNoviceGuide();
     static void InitScript();
 };

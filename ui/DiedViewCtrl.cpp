@@ -91,9 +91,18 @@ void DiedViewCtrl::SetLanguage() {
 }
 
 void DiedViewCtrl::Tick(float elapsedMs) {
-    if (Stop || GameLogic::Instance()->State() != GameState::Died) return;
     DiedView* view = GetDiedView();
     if (!view) return;
+    const GameState state = GameLogic::Instance()->State();
+    if (state == GameState::AdsWait) {
+        // Revived elsewhere (the ad's reward) while the offer was still up: it goes, and the
+        // run waits for the touch with its hearts full.
+        CloseFrom();
+        GameRunViewCtrl::Instance()->SetGuideState(true);
+        GameRunViewCtrl::Instance()->SetHeathValue();
+        return;
+    }
+    if (Stop || state != GameState::Died) return;
     waitTime -= elapsedMs / 1000.0f;
     if (waitTime <= noThanksTime && !noThanksOpen) {
         noThanksOpen = true;

@@ -9,6 +9,9 @@
 #include "frame/CommonComs.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/store/KeyValueStore.h"
 #include "save/AccountSongDataCtrl.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/EquipDataMgr.h"
@@ -18,9 +21,6 @@
 #include "save/SceneDataCtrl.h"
 #include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
-#include "platform/core/Clock.h"
-#include "platform/scene/SceneGraph.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace testing_support {
 
@@ -89,13 +89,18 @@ void ResetSaveControllers() {
     LogEventDataCtrl::ResetInstance();
 }
 
-BootedGame::BootedGame(double frameMs) : frameSeconds_(frameMs / 1000.0) {
+BootedGame::BootedGame(double frameMs, bool firstLaunch) : frameSeconds_(frameMs / 1000.0) {
     ResetEngine();
     app::AppOptions options;
     options.dataDir = dir_.Path();
     std::string error;
     if (!app::OpenStorage(options, error)) ADD_FAILURE() << error;
+    // Held as finished in memory only while booting; nothing is written.
+    UserData& profile = UserDataCtrl::Instance()->data();
+    const int firstLogic = profile.FirstLogic;
+    if (!firstLaunch) profile.FirstLogic = 1;
     app::Boot();
+    if (!firstLaunch) UserDataCtrl::Instance()->data().FirstLogic = firstLogic;
 }
 
 BootedGame::~BootedGame() {

@@ -50,10 +50,12 @@ class TempDir {
 };
 
 // The game booted on a temp data folder with a fresh key-value store; frames advance a
-// fixed step. Tears everything down in the destructor.
+// fixed step. Tears everything down in the destructor. The profile is a new player's, but
+// the boot does not start the tutorial run (each test starts the run it needs) unless
+// `firstLaunch` asks for the boot a new player sees.
 class BootedGame {
   public:
-    explicit BootedGame(double frameMs = 1000.0 / 60.0);
+    explicit BootedGame(double frameMs = 1000.0 / 60.0, bool firstLaunch = false);
     ~BootedGame();
     BootedGame(const BootedGame&) = delete;
     BootedGame& operator=(const BootedGame&) = delete;
