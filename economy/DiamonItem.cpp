@@ -1,6 +1,7 @@
 #include "economy/DiamonItem.h"
 
 #include <string>
+#include <utility>
 
 #include "frame/AtlasMgr.h"
 #include "platform/core/Log.h"
@@ -62,12 +63,13 @@ void DiamonItem::DoMovePostion(int k, int i, OreArrived oreArrived, bool isGold,
     }
     seq.Insert(flight, tw::ScaleTo(token, 0.0f, 1.0f));
     // Paid when the token lands, not when it finishes shrinking.
-    seq.InsertCallback(flight + 0.5f, [k, i, isGold, oreArrived, rowDone] {
-        if (isGold) {
-            if (rowDone) rowDone(i);
-        } else if (oreArrived) {
-            oreArrived(k, i);
-        }
-    });
+    seq.InsertCallback(flight + 0.5f,
+                       [k, i, isGold, oreArrived = std::move(oreArrived), rowDone = std::move(rowDone)] {
+                           if (isGold) {
+                               if (rowDone) rowDone(i);
+                           } else if (oreArrived) {
+                               oreArrived(k, i);
+                           }
+                       });
     seq.SetLink(token->Handle());
 }

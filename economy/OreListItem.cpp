@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "config/EquipList.h"
 #include "frame/AtlasMgr.h"
@@ -146,7 +147,7 @@ void OreListItem::SetSliderValue(int k, int i, RowDone done) {
     if (equipID != 0 && oreNum <= needNum) MessageSend::Send(OreViewMes::UpdateOreNum, {equipID, k, needNum});
 
     const int id = equipID;
-    auto finish = [this, i, id, to, done] {
+    auto finish = [this, i, id, to, done = std::move(done)] {
         ShowCom(slider, to > 0.0f && to < 1.0f);
         Show(doneMark, to >= 1.0f);
         if (to >= 1.0f) {
@@ -193,7 +194,7 @@ void OreListItem::PlayUnlock(std::function<void()> done) {
     granted = true;
     Show(lockNode, false);
     if (icon) icon->GetNode()->SetActive(true);
-    auto reveal = [this, done] {
+    auto reveal = [this, done = std::move(done)] {
         if (countText) countText->GetNode()->SetActive(false);
         ShowCom(slider, false);
         ShowCom(equipBtn, true);

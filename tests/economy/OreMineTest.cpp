@@ -178,8 +178,8 @@ TEST_F(OreMineTest, WithFewerCandidatesThanRowsTheSpareRowsHideAndTheirTokensPay
 
 TEST_F(OreMineTest, TwoRowsFilledByOneScatterAreGrantedOnceAndPresentedInTurn) {
     const std::vector<EquipList> ore = OreWeapons();
-    const EquipList a = ore[1];
-    const EquipList b = ore[2];
+    const EquipList& a = ore[1];
+    const EquipList& b = ore[2];
     OnlyCandidates({a.id, b.id});
     // One ore short each: any token completes them, and the rest is still stored.
     OreDataMgr::Instance()->UpdateOre(a.id, a.cost - 1, a.cost);
