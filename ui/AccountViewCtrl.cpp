@@ -90,6 +90,8 @@ void AccountViewCtrl::SetLanguage() {
         t->text = lang->GetString(LanguageID::game_coins);
     }
     if (view->accountList) view->accountList->SetLanguage();
+    const Country country = lang->m_Country;
+    view->MirrorLines(country == Country::Arabic || country == Country::Farsi);
 }
 
 void AccountViewCtrl::PalyedSong() {
@@ -230,6 +232,7 @@ void AccountViewCtrl::ResetStart() {
     // The song player waits for the song last asked for; a replay asks for it again.
     blocks->ToPalyMp3Id = song;
     blocks->PrepareBlockAndSong(song, GameType::Normal);
+    GameRunViewCtrl::Instance()->OpenFrom();
     AnalyticsMgr::Instance()->LoginEvent(AnalyticsEvent::Game_replay, SongParams(song));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
+#include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "ui/SongViewCtrl.h"
 
@@ -137,6 +138,30 @@ void AccountsView::SetStatistics(int combo, int blocks) {
 
 void AccountsView::ShowReStart(bool show) {
     if (ReStart) ReStart->GetNode()->SetActive(show);
+}
+
+void AccountsView::MirrorLines(bool rightToLeft) {
+    if (rightToLeft == linesMirrored_) return;
+    linesMirrored_ = rightToLeft;
+    platform::Node* lines = Find("songLines");
+    if (!lines) return;
+    for (const auto& line : lines->Children()) {
+        for (const auto& part : line->Children()) {
+            if (auto* rt = part->GetComponent<platform::RectTransform>()) {
+                rt->anchorMin.x = 1.0f - rt->anchorMin.x;
+                rt->anchorMax.x = 1.0f - rt->anchorMax.x;
+                rt->pivot.x = 1.0f - rt->pivot.x;
+                rt->SetAnchoredPositionX(-rt->AnchoredPosition().x);
+            }
+            if (auto* t = part->GetComponent<platform::Text>()) {
+                if (t->alignment == platform::TextAnchor::MiddleLeft) {
+                    t->alignment = platform::TextAnchor::MiddleRight;
+                } else if (t->alignment == platform::TextAnchor::MiddleRight) {
+                    t->alignment = platform::TextAnchor::MiddleLeft;
+                }
+            }
+        }
+    }
 }
 
 void AccountsView::SetRewardUsable(bool usable) {

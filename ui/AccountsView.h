@@ -57,4 +57,10 @@ class AccountsView : public ViewBase {
     void SetStatistics(int combo, int blocks);
     void ShowReStart(bool show);
     void SetRewardUsable(bool usable);
+    // Right-to-left languages read the statistics lines from the right: icon, label, value
+    // change sides.
+    void MirrorLines(bool rightToLeft);
+
+  private:
+    bool linesMirrored_ = false;
 };

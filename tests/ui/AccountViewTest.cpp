@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/LanguageMgr.h"
 #include "frame/MessageCtrl.h"
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/Node.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "player/PlayerLogic.h"
 #include "save/AccountSongDataCtrl.h"
@@ -27,6 +29,7 @@
 #include "save/UserDataCtrl.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/GradeViewCtrl.h"
 #include "ui/TipsViewViewCtrl.h"
 
@@ -287,6 +290,7 @@ TEST_F(AccountViewTest, TheNextSongBarAndTheRowsSendTheSongListsMessages) {
     EXPECT_EQ(Events("Game_next").size(), 1u);
     // A row's own buttons: kind 1 for the advertisement, the song for coins and play.
     sent.got.clear();
+    BlockLogic::Instance()->ToPalyMp3Id = 0;
     list->songItemViews[0]->ADBtn->GetComponent<platform::Button>()->onClick.Invoke();
     list->songItemViews[1]->BuyGoldBtn->GetComponent<platform::Button>()->onClick.Invoke();
     list->songItemViews[2]->PlayBtn->GetComponent<platform::Button>()->onClick.Invoke();
@@ -296,6 +300,9 @@ TEST_F(AccountViewTest, TheNextSongBarAndTheRowsSendTheSongListsMessages) {
     EXPECT_EQ(sent.got[1].args, std::vector<int>{2211});
     EXPECT_EQ(sent.got[2].id, MsgId(SongMes::PlaySongClick));
     EXPECT_EQ(sent.got[2].args, std::vector<int>{2209});
+
+    // The song list took the play message and asked for that song.
+    EXPECT_EQ(BlockLogic::Instance()->ToPalyMp3Id, 2209);
 }
 
 TEST_F(AccountViewTest, ReplayPreparesTheSongPlayedAndAsksForItsAudio) {
@@ -307,6 +314,7 @@ TEST_F(AccountViewTest, ReplayPreparesTheSongPlayedAndAsksForItsAudio) {
     platform::headless::TapNode(ui.NextFrame(), std::string(kRoot) + "bottom/ReStart");
     ui.Frames(3);
     EXPECT_EQ(AccountViewCtrl::Instance()->GetView(), nullptr);
+    EXPECT_NE(GameRunViewCtrl::Instance()->GetView(), nullptr);
     EXPECT_EQ(blocks->ToPalyMp3Id, 2210);
     EXPECT_EQ(blocks->lastSongId, 2210);
     const auto replay = Events("Game_replay");
@@ -344,6 +352,28 @@ TEST_F(AccountViewTest, BackShowsTheRatingRequestOnceAfterAGoodSecondPlay) {
         GradeViewCtrl::Instance()->DisposeFrom();
     }
     EXPECT_FALSE(user->IsFirstGrade());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountViewTest, RightToLeftLanguagesReadTheStatisticsFromTheRight) {
+    LanguageMgr* lang = LanguageMgr::Instance();
+    for (Country country : {Country::Arabic, Country::English}) {
+        lang->m_Country = country;
+        Run(2209, 0, 0, 0);
+        AccountViewCtrl::Instance()->OpenFrom();
+        auto* label = View()->FindCom<platform::Text>("songLines/combo/label");
+        auto* value = View()->FindCom<platform::RectTransform>("songLines/combo/value");
+        ASSERT_TRUE(label && value);
+        const bool rtl = country == Country::Arabic;
+        EXPECT_EQ(label->alignment,
+                  rtl ? platform::TextAnchor::MiddleRight : platform::TextAnchor::MiddleLeft);
+        EXPECT_EQ(value->pivot.x, rtl ? 0.0f : 1.0f);
+        EXPECT_EQ(label->text, rtl ? "كومبو" : "Combo");
+        AccountViewCtrl::Instance()->DisposeFrom();
+    }
 }
 
 }  // namespace
