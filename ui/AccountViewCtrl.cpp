@@ -135,6 +135,7 @@ void AccountViewCtrl::OpenFrom() {
     if (view) {
         view->SetGain(coins);
         view->SetGold(user->GetAllGold());
+        view->CountUp(coins, user->GetAllGold());
     }
 
     // The stars shown; the stored ones rise to them also after the tutorial run.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "config/SongList.h"
 #include "frame/AtlasMgr.h"
 #include "frame/CommonComs.h"
@@ -9,6 +11,7 @@
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
 #include "platform/core/Log.h"
+#include "platform/tween/PropertyTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
 #include "platform/uikit/Button.h"
@@ -95,11 +98,38 @@ void AccountsView::GetStar(int count) {
 }
 
 void AccountsView::SetGold(int total) {
-    if (goldText) goldText->text = std::to_string(total);
+    if (!goldText) return;
+    platform::tween::KillTweensOf(goldText->GetNode()->Handle());
+    goldText->text = std::to_string(total);
 }
 
 void AccountsView::SetGain(int coins) {
     if (diamonText) diamonText->text = "+" + std::to_string(coins);
+}
+
+void AccountsView::CountUp(int gain, int total) {
+    // Both counters run from before the reward to after it; they end on the exact values.
+    const auto run = [](platform::Text* text, int from, int to, const char* prefix) {
+        if (!text || from == to) return;
+        platform::Node* n = text->GetNode();
+        platform::tween::KillTweensOf(n->Handle());
+        text->text = prefix + std::to_string(from);
+        platform::tween::ValueTo(static_cast<float>(from), static_cast<float>(to), kCountUpSeconds,
+                                 [h = n->Handle(), prefix, to](float v) {
+                                     platform::Node* node = h.Get();
+                                     auto* t = node ? node->GetComponent<platform::Text>() : nullptr;
+                                     if (t)
+                                         t->text = prefix + std::to_string(std::min(to, static_cast<int>(v)));
+                                 })
+            .SetLink(n->Handle())
+            .OnComplete([h = n->Handle(), prefix, to] {
+                platform::Node* node = h.Get();
+                if (auto* t = node ? node->GetComponent<platform::Text>() : nullptr)
+                    t->text = prefix + std::to_string(to);
+            });
+    };
+    run(diamonText, 0, gain, "+");
+    run(goldText, total - gain, total, "");
 }
 
 void AccountsView::SetSongHeader(int songId) {

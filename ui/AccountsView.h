@@ -49,8 +49,14 @@ class AccountsView : public ViewBase {
     // Shows `count` earned stars: slot i pops in 0.5 × i s later; the rest show their
     // backgrounds. The pops of a disposed screen do nothing.
     void GetStar(int count);
+    static constexpr float kCountUpSeconds = 0.6f;
+
+    // The coin total, at once (a count-up still running is dropped).
     void SetGold(int total);
     void SetGain(int coins);
+    // The run's coins count up from +0 and the total from before the reward, in
+    // kCountUpSeconds; the texts end on "+gain" and "total".
+    void CountUp(int gain, int total);
     void SetSongHeader(int songId);
     void SetBestScore(int best);
     void SetScore(int score);

@@ -116,8 +116,9 @@ TEST_F(AccountViewTest, SettlingPaysTheRunOnceAndRecordsItForTheSongPlayed) {
     ASSERT_NE(View(), nullptr);
 
     EXPECT_EQ(user->GetAllGold(), before + 68);  // 6 + 20 + 42
-    EXPECT_EQ(View()->diamonText->text, "+68");
-    EXPECT_EQ(View()->goldText->text, std::to_string(before + 68));
+    // The counters count up from before the reward.
+    EXPECT_EQ(View()->diamonText->text, "+0");
+    EXPECT_EQ(View()->goldText->text, std::to_string(before));
     EXPECT_EQ(user->GetSongStar(2209), 2);
     EXPECT_TRUE(AccountSongDataCtrl::Instance()->HasIdInFirst(2209));
     EXPECT_EQ(user->GetTopScore(2209), 420);
@@ -128,9 +129,11 @@ TEST_F(AccountViewTest, SettlingPaysTheRunOnceAndRecordsItForTheSongPlayed) {
     EXPECT_EQ(View()->songName->text, "Neon Drift");
     EXPECT_TRUE(Shown(View()->ReStart->GetNode()));
 
-    // The coin fly-in lands and pays nothing more.
+    // The coin fly-in lands and pays nothing more; the counters end on the run's values.
     ui.Frames(240);
     EXPECT_EQ(user->GetAllGold(), before + 68);
+    EXPECT_EQ(View()->diamonText->text, "+68");
+    EXPECT_EQ(View()->goldText->text, std::to_string(before + 68));
     const auto gains = Events("Coin_gain");
     ASSERT_EQ(gains.size(), 1u);
     EXPECT_EQ(Param(gains[0], "Coin_gain_type"), "Finish_coin");
@@ -193,6 +196,7 @@ TEST_F(AccountViewTest, TheTutorialsResultsPayCoinsButNoStarRewardAndHideReplay)
     // Coins count the stars (4 + 30 + 30), the reward's stars are 0: no first-finish record,
     // no difficulty progress; the shown stars are stored all the same.
     EXPECT_EQ(user->GetAllGold(), before + 64);
+    ui.Frames(60);
     EXPECT_EQ(View()->diamonText->text, "+64");
     EXPECT_FALSE(AccountSongDataCtrl::Instance()->HasIdInFirst(2253));
     EXPECT_EQ(user->GetDifficultyModel(2253), 0);
