@@ -52,11 +52,8 @@ void EquipViewCtrl::ProcessEvent(const MessageBody& m) {
         case EquipMes::EquipClick:
             ShowPreview(EquipDataMgr::Instance()->data().equipID);
             break;
-        case EquipMes::SceneClick:
-        case EquipMes::FragmentClick:
-            // Those tabs are not offered.
-            break;
         default:
+            // The scene and fragment tabs are not offered.
             break;
     }
 }
