@@ -54,8 +54,8 @@ class SingInViewCtrl : public ViewCtrl<SingInViewCtrl> {
     SingInView* GetSingInView() const { return ViewAs<SingInView>(); }
 
   private:
-    // Paid when the fly-in's coins have landed.
-    void OnFlyInLanded(int coins);
+    // Paid when the fly-in's coins have landed, whether or not the screen is still open.
+    static void OnFlyInLanded(int coins);
 
     bool closing_ = false;
     bool flying_ = false;
