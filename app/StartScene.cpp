@@ -50,6 +50,18 @@ void BuildStartScene(platform::SceneGraph& graph) {
     // The interface root scales the reference resolution to the screen.
     AttachRootCanvas(canvas);
 
+    // The menu stand's weapon lives on its own layer at (1, 4, 0.2), far from the track, and
+    // is drawn over the interface by a camera of its own that looks at nothing else.
+    Node* standCameraNode = root->AddChild("StandCamera");
+    standCameraNode->SetPosition({1.0f, 4.0f, -3.4f});
+    auto* standCamera = standCameraNode->AddComponent<Camera>();
+    standCamera->fieldOfView = 60.0f;
+    standCamera->nearClip = 0.1f;
+    standCamera->farClip = 50.0f;
+    standCamera->cullingMask = LayerBit(kLayer2DEffect);
+    standCamera->depth = 20.0f;
+    standCamera->clear = Camera::Clear::Depth;
+
     Node* logViewer = root->AddChild("LogViewer");
     logViewer->AddComponent<FPSMono>();
 }
