@@ -17,6 +17,8 @@
 #include "save/OreDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/MainBGViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 
 namespace {
 
@@ -171,7 +173,8 @@ void OreViewCtrl::CloseFrom() {
     const bool tutorial = IsTutorial();
     if (IsMainView) {
         EquipViewCtrl::Instance()->RefreshEquip();
-        // Screen call: MainViewCtrl shows its music button and restarts the menu music.
+        MainViewCtrl::Instance()->OpenMusicBtn();
+        MainBGViewCtrl::Instance()->PlayBGMusic();
     } else {
         AccountViewCtrl::Instance()->OpenFrom();
     }

@@ -20,6 +20,7 @@
 #include "save/UserDataCtrl.h"
 #include "tests/support/TestSupport.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 #include "ui/UIManager.h"
 
 namespace ore_test {
@@ -55,6 +56,7 @@ struct OreMineTest : ::testing::Test {
     static void ResetScreens() {
         if (OreViewCtrl::HasInstance()) OreViewCtrl::Instance()->DisposeFrom();
         if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
+        if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->DisposeFrom();
         OreViewCtrl::IsMainView = false;
         UIManager::ResetInstance();
     }

@@ -30,6 +30,7 @@
 #include "tests/economy/OreFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -235,13 +236,15 @@ TEST_F(OreMineTest, ClosingTwiceQuicklyClosesOnceAndAfterARunOpensTheResults) {
     EXPECT_TRUE(AccountViewCtrl::Instance()->GetView()->IsShown());
 }
 
-TEST_F(OreMineTest, OpenedFromTheSongListItClosesWithoutTheResults) {
+TEST_F(OreMineTest, OpenedFromTheSongListItClosesBackToTheMenuWithoutTheResults) {
     OreViewCtrl::IsMainView = true;
     OreView* view = Open();
     view->OnCloseClick();
     Seconds(1.0f);
     EXPECT_FALSE(view->IsShown());
     EXPECT_FALSE(OreViewCtrl::IsMainView);
+    ASSERT_NE(MainViewCtrl::Instance()->GetView(), nullptr);
+    EXPECT_TRUE(MainViewCtrl::Instance()->GetView()->IsShown());
     EXPECT_FALSE(AccountViewCtrl::HasInstance() && AccountViewCtrl::Instance()->GetView() &&
                  AccountViewCtrl::Instance()->GetView()->IsShown());
 }
