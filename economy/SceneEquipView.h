@@ -71,6 +71,8 @@ class SceneEquipView : public ListView {
     // The equipped marker (or selection frame) onto a cell.
     void SetEquipMarker(SceneEquipItem* cell);
     void SetCheckFrame(SceneEquipItem* cell);
+    // The buttons' texts in the current language.
+    void ApplyLanguage();
 
     // Starts centring a cell: the target content position puts it in the viewport's middle.
     void ToMiddle(SceneEquipItem* cell);
@@ -92,6 +94,7 @@ class SceneEquipView : public ListView {
 
   private:
     bool scrollUpdate_ = false;
+    bool wrapping_ = false;  // the wrap's own content move is not wrapped again
 };
 
 // The localised name and description of a weapon shown in the picker; both empty for ids
