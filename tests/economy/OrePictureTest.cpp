@@ -1,6 +1,7 @@
 // The ore mine drawn for real (GL under Xvfb) in English, Arabic and Japanese, written to
 // <build>/pictures/screens/ for a reviewer: the mine as it opens (locked rows, the hammer
-// button) and after two weapons were mined out (equip buttons, "new" badges, back button).
+// button), a mined-out weapon presented, and after two weapons were mined out (equip
+// buttons, "new" badges, back button).
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
     }
 
     view->OnTapBtn();
+    for (int i = 0; i < 30 * kFps && !view->isPlaying; ++i) game->Frames(1);
+    ASSERT_TRUE(view->isPlaying);
+    Seconds(0.5f);
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        OreViewCtrl::Instance()->SetLanguage();
+        const platform::ImagePixels pic = Draw(std::string("OreView_tip_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // The presented weapon's name in gold across the panel's middle.
+        EXPECT_GT(CountPixels(pic, Region{60, 230, 300, 280}, IsGold), 100);
+    }
+
     Seconds(14.0f);
     ASSERT_TRUE(view->AllGranted());
     for (const Lang& lang : kLangs) {
