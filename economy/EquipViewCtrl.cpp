@@ -15,6 +15,7 @@
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
 #include "services/AnalyticsNames.h"
+#include "ui/MainViewCtrl.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void EquipViewCtrl::ProcessEvent(const MessageBody& m) {
             break;
         case EquipMes::EquipClick:
             ShowPreview(EquipDataMgr::Instance()->data().equipID);
+            if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->SetMianSwitch(MainSwitch::Equip);
             break;
         default:
             // The scene and fragment tabs are not offered.

@@ -8,11 +8,14 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessTap.h"
+#include "platform/tween/Tween.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/ScrollRect.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "ui/AdsLoadViewCtrl.h"
+#include "ui/MainViewCtrl.h"
+#include "ui/SongViewCtrl.h"
 #include "ui/TipsViewViewCtrl.h"
 #include "ui/UIManager.h"
 
@@ -33,6 +36,8 @@ void Retire() {
 
 void ResetShopControllers() {
     AdvertMgr::ResetInstance();
+    Retire<MainViewCtrl>();
+    Retire<SongViewCtrl>();
     Retire<EquipViewCtrl>();
     Retire<CoinsViewCtrl>();
     Retire<EquipCoinsViewCtrl>();
@@ -63,6 +68,8 @@ ShopGame::~ShopGame() {
     platform::headless::ClearScript();
     game_.reset();
     ResetShopControllers();
+    // Tweens and delayed calls of this game's screens must not run in the next one.
+    platform::tween::KillAll();
 }
 
 void ShopGame::RunMs(double ms) {
@@ -76,7 +83,13 @@ void ShopGame::Tap(const std::string& path) {
 }
 
 void ShopGame::OpenShop() {
-    Shop()->OpenFrom();
+    // As the player does: the main menu's weapon page.
+    Tap("MainUIRoot/MainView/Bottom/Equip");
+    RunMs(500.0);
+}
+
+void ShopGame::CloseShop() {
+    Tap("MainUIRoot/MainView/Bottom/Music");
     RunMs(500.0);
 }
 

@@ -33,6 +33,8 @@ class ShopGame {
     void Tap(const std::string& path);
     // Opens the shop and lets its rows slide in.
     void OpenShop();
+    // Leaves the shop for the main menu's song page.
+    void CloseShop();
     // Scrolls the weapon list so that the row of `id` is at its top.
     void ScrollTo(int id);
 

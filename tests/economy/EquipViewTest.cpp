@@ -120,7 +120,7 @@ TEST(EquipViewTest, OreProgressShowsPiecesAndTheEquipButtonOnceComplete) {
     EquipItem* row = ShopGame::Row(kFragment);
     EXPECT_EQ(row->SliderText(), "4/30");
     EXPECT_FALSE(Shown(row->EquipBtn));
-    ShopGame::Shop()->CloseFrom();
+    game.CloseShop();
 
     OreDataMgr::Instance()->data().oreFrameList.back().num = 30;
     game.OpenShop();
@@ -201,7 +201,7 @@ TEST(EquipViewTest, AnAdWeaponUnlocksAfterItsAdsEachPaidOnce) {
 TEST(EquipViewTest, AnAdRewardWhileClosedShowsOnTheNextOpening) {
     ShopGame game;
     game.OpenShop();
-    ShopGame::Shop()->CloseFrom();
+    game.CloseShop();
     EquipDataMgr::Instance()->AddProgress(kAd);
     EquipDataMgr::Instance()->AddProgress(kAd);
     // Ignored while closed.
