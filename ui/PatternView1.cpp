@@ -4,7 +4,6 @@
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
 #include "music/AudioMgr.h"
-#include "music/ShotName.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Text.h"
@@ -42,7 +41,7 @@ void PatternView1::InitCommponent() {
     if (Difficulty) Difficulty->onClick.AddListener([this] { Press(Choice::Expert); });
     if (Greey)
         Greey->onClick.AddListener([] {
-            AudioMgr::Instance()->PlayOneShot(ShotName::Btn1);
+            AudioMgr::Instance()->BtnSoun();
             MessageSend::Send(PatternMes::GreeyClick);
         });
     // A fresh dialog starts on Simple.
@@ -57,7 +56,7 @@ void PatternView1::OpenFrom() {
 }
 
 void PatternView1::Press(Choice choice) {
-    AudioMgr::Instance()->PlayOneShot(ShotName::Btn1);
+    AudioMgr::Instance()->BtnSoun();
     switch (choice) {
         case Choice::Simple:
             MessageSend::Send(PatternMes::SimpleClick);

@@ -5,7 +5,6 @@
 #include "frame/Messages.h"
 #include "music/AudioMgr.h"
 #include "music/AuditionMgr.h"
-#include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Button.h"
@@ -108,12 +107,12 @@ void SongView::PlayMain() {
 }
 
 void SongView::MainClick() {
-    AudioMgr::Instance()->PlayOneShot(ShotName::Btn1);
+    AudioMgr::Instance()->BtnSoun();
     ShowTab(true, true);
 }
 
 void SongView::NewClick() {
-    AudioMgr::Instance()->PlayOneShot(ShotName::Btn1);
+    AudioMgr::Instance()->BtnSoun();
     ShowTab(false, true);
 }
 

@@ -32,7 +32,7 @@ int Arg(const MessageBody& m, size_t i, int fallback = 0) {
     return fallback;
 }
 
-void ButtonSound() { AudioMgr::Instance()->PlayOneShot(ShotName::Btn1); }
+void ButtonSound() { AudioMgr::Instance()->BtnSoun(); }
 
 // The results screen's controller when it exists; the song list never makes one.
 AccountViewCtrl* Results() { return AccountViewCtrl::HasInstance() ? AccountViewCtrl::Instance() : nullptr; }
@@ -94,7 +94,9 @@ void SongViewCtrl::OpenFrom() {
     ViewCtrl::OpenFrom();
     SongView* view = GetSongView();
     if (!view) return;
-    if (firstOpen) {
+    std::shared_ptr<ViewBase> shown = View.lock();
+    if (firstOpen || builtView_.lock() != shown) {
+        builtView_ = shown;
         view->userData = &UserDataCtrl::Instance()->data();
         view->InitList(Songs());
         firstOpen = false;
@@ -160,7 +162,7 @@ void SongViewCtrl::PlaySong(int32_t id) {
 void SongViewCtrl::GoldBuy(int32_t id) {
     // Neither the import row nor a custom entry is a song to buy.
     if (id == 0 || id == SongView::CustomSongID) return;
-    AudioMgr::Instance()->PlayOneShot(ShotName::Gold);
+    AudioMgr::Instance()->Sound(ShotName::Gold);
     SongList* song = GetSongData(id);
     if (!song) {
         platform::LogWarning(kTag, "buy of song " + std::to_string(id) + " without a table row");

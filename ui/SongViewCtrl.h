@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ class SongViewCtrl : public ViewCtrl<SongViewCtrl> {
     SongView* GetSongView() const { return ViewAs<SongView>(); }
 
   private:
+    // The view whose lists were built; a view made again (after the screens were reset)
+    // builds its lists as on the first open.
+    std::weak_ptr<ViewBase> builtView_;
+
     // The table rows, fetched once.
     const std::vector<SongList*>& Songs();
     // Switches the song's created rows (both tabs) to the play button with its stars.

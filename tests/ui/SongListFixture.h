@@ -59,6 +59,12 @@ class SongListTest : public ::testing::Test {
     void SetUp() override {
         ResetSongScreens();
         ui = std::make_unique<ui_test::UiGame>();
+        // The boot's main menu made a song list of its own, which the reset screen manager no
+        // longer knows: each test starts from a fresh one.
+        Retire<SongViewCtrl>();
+        if (platform::Node* stale = Node(kSongView)) stale->Destroy();
+        ui->Frames(1);
+        ASSERT_EQ(Node(kSongView), nullptr);
     }
     void TearDown() override {
         ui.reset();

@@ -291,6 +291,9 @@ TEST_F(SongListTest, TheImportRowAndACustomEntryNeverStartARun) {
     SongListMgr::Instance()->GetSong(2214)->id = 0;  // coin-locked
     SongListMgr::Instance()->GetSong(2213)->id = SongView::CustomSongID;
     Open();
+    // Both rows well inside the viewport.
+    View()->scrollRect->ScrollToIndex(4);
+    ui->Frames(2);
     LanguageMgr* lang = LanguageMgr::Instance();
     SongItemView* import = Ctrl()->GetSongItemByID(0);
     ASSERT_NE(import, nullptr);
