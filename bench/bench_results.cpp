@@ -57,7 +57,7 @@ void BM_ResultsOpenAndSettle(benchmark::State& state) {
         state.SkipWithError("storage did not open");
         return;
     }
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
         FinishedRun();
         AccountViewCtrl::Instance()->OpenFrom();
         benchmark::DoNotOptimize(AccountViewCtrl::Instance()->GetView());
@@ -77,7 +77,8 @@ void BM_ResultsFrameWhileOpen(benchmark::State& state) {
     }
     FinishedRun();
     AccountViewCtrl::Instance()->OpenFrom();
-    for (auto _ : state) game.Frame();
+    for (auto _ : state)
+        game.Frame();  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
     AccountViewCtrl::Instance()->DisposeFrom();
 }
 BENCHMARK(BM_ResultsFrameWhileOpen)->Unit(benchmark::kMicrosecond);

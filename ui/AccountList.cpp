@@ -88,8 +88,8 @@ void AccountList::Build(const std::vector<int32_t>& songIds) {
         platform::Logf(platform::LogLevel::Warning, kTag, "{} suggestions for {} rows; the rest are left out",
                        songIds.size(), count);
     }
-    for (size_t i = 0; i < rows; ++i) Show(Content->Children()[i].get(), i < count);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; Content && i < rows; ++i) Show(Content->Children()[i].get(), i < count);
+    for (size_t i = 0; Content && i < count; ++i) {
         auto item = std::make_unique<AccountListItem>(Content->Children()[i].get(), static_cast<int32_t>(i));
         item->SetData(songIds[i]);
         songItemViews.push_back(std::move(item));
