@@ -22,7 +22,6 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "player/NoviceGuide.h"
-#include "player/NoviceGuide.h"
 #include "player/PlayerLogic.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/LogEventDataCtrl.h"
@@ -149,10 +148,6 @@ void GameStart::InitDefaultWind() {
             AppSetDataCtrl::Instance()->SetSoundAndVibration(0, 1, false);
     }
     LogEventDataCtrl::Instance()->LogPlayCountAtSceondDay();
-}
-
-void GameStart::CheckNoviceGuide() {
-    if (NoviceGuide::Instance()->IsNoviceGuide()) NoviceGuide::Instance()->PlaySong();
 }
 
 void GameStart::CheckNoviceGuide() {
