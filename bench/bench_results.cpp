@@ -77,8 +77,9 @@ void BM_ResultsFrameWhileOpen(benchmark::State& state) {
     }
     FinishedRun();
     AccountViewCtrl::Instance()->OpenFrom();
-    for (auto _ : state)
-        game.Frame();  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
+        game.Frame();
+    }
     AccountViewCtrl::Instance()->DisposeFrom();
 }
 BENCHMARK(BM_ResultsFrameWhileOpen)->Unit(benchmark::kMicrosecond);
