@@ -52,8 +52,10 @@ void BuildStartScene(platform::SceneGraph& graph) {
 
     // The menu stand's weapon lives on its own layer at (1, 4, 0.2), far from the track, and
     // is drawn over the interface by a camera of its own that looks at nothing else.
+    // Set a little below the weapon, so that it shows in the upper part of the screen, above the
+    // weapon shop's list.
     Node* standCameraNode = root->AddChild("StandCamera");
-    standCameraNode->SetPosition({1.0f, 4.0f, -3.4f});
+    standCameraNode->SetPosition({1.0f, 3.42f, -3.4f});
     auto* standCamera = standCameraNode->AddComponent<Camera>();
     standCamera->fieldOfView = 60.0f;
     standCamera->nearClip = 0.1f;

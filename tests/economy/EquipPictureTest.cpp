@@ -84,7 +84,7 @@ TEST_F(EquipPicture, ShopInThreeLanguages) {
         game->ScrollTo(15801);
         game->RunMs(300.0);
         Draw(std::string("EquipView_ore_") + lang.code);
-        ShopGame::Shop()->CloseFrom();
+        game->CloseShop();
     }
 }
 
