@@ -50,6 +50,7 @@ void DiedView::InitCommponent() {
     CountDownText = FindCom<platform::Text>("countDown/Text");
     fg = FindCom<platform::Image>("countDown/fg");
     noThans = Find("NoThanksBtn");
+    noThanksText = FindCom<platform::Text>("NoThanksBtn/Text");
     ContinueAdBtn = Find("ContinueAdBtn");
     ContinueAdAnima = ContinueAdBtn;
     ContinueText = FindCom<platform::Text>("ContinueAdBtn/Text");

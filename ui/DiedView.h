@@ -22,6 +22,7 @@ class DiedView : public ViewBase {
     platform::Text* CountDownText = nullptr;
     platform::Image* fg = nullptr;  // radial fill
     platform::Node* noThans = nullptr;
+    platform::Text* noThanksText = nullptr;
     platform::Node* ContinueAdBtn = nullptr;
     platform::Node* ContinueAdAnima = nullptr;  // the ad button's pulse
     platform::Text* ContinueText = nullptr;

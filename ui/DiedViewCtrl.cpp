@@ -88,6 +88,7 @@ void DiedViewCtrl::SetLanguage() {
     LanguageMgr* lang = LanguageMgr::Instance();
     if (view->ContinueText) view->ContinueText->text = lang->GetString(LanguageID::button_revive);
     if (view->Confirm) view->Confirm->text = lang->GetString(LanguageID::revive_revive);
+    if (view->noThanksText) view->noThanksText->text = lang->GetString(LanguageID::button_nothanks);
 }
 
 void DiedViewCtrl::Tick(float elapsedMs) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/LanguageMgr.h"
+#include "economy/SceneEquipViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
@@ -21,6 +22,8 @@
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
+#include "ui/MainBGViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 #include "ui/PatternViewCtrl.h"
 #include "ui/PatternViewCtrl1.h"
 #include "ui/SongViewCtrl.h"
@@ -56,9 +59,9 @@ void GameRunViewCtrl::ProcessEvent(const MessageBody& message) {
             EndClick();
             break;
         case MsgId(RunningMes::SceneEquip):
-            // The pre-run weapon picker opens here once it exists; the mode dialogs go now.
             if (PatternViewCtrl::HasInstance()) PatternViewCtrl::Instance()->CloseFrom();
             if (PatternViewCtrl1::HasInstance()) PatternViewCtrl1::Instance()->CloseFrom();
+            SceneEquipViewCtrl::Instance()->OpenFrom();
             break;
         case MsgId(RunningMes::GameStart):
             GameStart();
@@ -87,6 +90,8 @@ void GameRunViewCtrl::EndClick() {
 }
 
 void GameRunViewCtrl::OpenFrom() {
+    if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->CloseFrom();
+    if (MainBGViewCtrl::HasInstance()) MainBGViewCtrl::Instance()->Close();
     ViewCtrl::OpenFrom();
     if (BlockLogic::curGameType != GameType::Endless) {
         Reset();
@@ -109,6 +114,7 @@ void GameRunViewCtrl::OpenFrom() {
 
 void GameRunViewCtrl::CloseFrom() {
     BlockLogic::Instance()->ClearBlock();
+    if (SceneEquipViewCtrl::HasInstance()) SceneEquipViewCtrl::Instance()->DisposeFrom();
     if (GameRunView* view = GetGameRunView()) view->SetBarEffect(false);
     ViewCtrl::CloseFrom();
     LogEventDataCtrl::Instance()->WriteData();
@@ -121,6 +127,10 @@ void GameRunViewCtrl::SetLanguage() {
     if (view->guideText) view->guideText->text = lang->GetString(LanguageID::game_tip);
     if (view->continueText) view->continueText->text = lang->GetString(LanguageID::pause_continue);
     if (view->endText) view->endText->text = lang->GetString(LanguageID::pause_exit);
+    if (view->combo) {
+        if (auto* label = view->combo->GetComponent<platform::Text>())
+            label->text = lang->GetString(LanguageID::game_combo);
+    }
 }
 
 void GameRunViewCtrl::Reset() {
