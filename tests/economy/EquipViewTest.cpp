@@ -236,6 +236,25 @@ TEST(EquipViewTest, SelectingAnOwnedWeaponEquipsItAndChangesTheHand) {
     EXPECT_EQ(PlayerLogic::Instance()->sword()->curIndex, 2000);
 }
 
+TEST(EquipViewTest, TheOreMineEquipsTheWeaponItUnlocked) {
+    ShopGame game;
+    game.OpenShop();
+    // The mine owns the weapon first, then hands it to the shop.
+    EquipDataMgr::Instance()->GetChestEquip(kFragment);
+    ShopGame::Shop()->ChangeInstallClick(kFragment);
+    EquipItem* row = ShopGame::Row(kFragment);
+    EXPECT_EQ(EquippedId(), kFragment);
+    EXPECT_TRUE(row->IsOwned());
+    EXPECT_TRUE(Shown(row->Equiped));
+    EXPECT_FALSE(Shown(row->Lock));
+    EXPECT_EQ(ShopGame::View()->lastItemIndex, row->realIndex);
+    EXPECT_FALSE(Shown(ShopGame::Row(kFree)->Equiped));
+    // Back from elsewhere, the equipped weapon's row is selected again.
+    game.Tap(RowPath(kBuy, "bg"));
+    ShopGame::Shop()->RefreshEquip();
+    EXPECT_EQ(ShopGame::View()->lastItemIndex, row->realIndex);
+}
+
 TEST(EquipViewTest, MessagesAreIgnoredWhileTheShopIsClosed) {
     ShopGame game;
     EquipDataMgr::Instance()->GetChestEquip(2000);
