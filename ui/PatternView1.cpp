@@ -36,9 +36,18 @@ void PatternView1::InitCommponent() {
         Greey = FindCom<platform::Button>("Greey");
         Difficultyed = Find("Difficultyed");
     }
-    if (simpleness) simpleness->onClick.AddListener([this] { Press(Choice::Simple); });
-    if (Full) Full->onClick.AddListener([this] { Press(Choice::Full); });
-    if (Difficulty) Difficulty->onClick.AddListener([this] { Press(Choice::Expert); });
+    if (simpleness)
+        simpleness->onClick.AddListener([this, life = LifeToken()] {
+            if (!life.expired()) Press(Choice::Simple);
+        });
+    if (Full)
+        Full->onClick.AddListener([this, life = LifeToken()] {
+            if (!life.expired()) Press(Choice::Full);
+        });
+    if (Difficulty)
+        Difficulty->onClick.AddListener([this, life = LifeToken()] {
+            if (!life.expired()) Press(Choice::Expert);
+        });
     if (Greey)
         Greey->onClick.AddListener([] {
             AudioMgr::Instance()->BtnSoun();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "config/LanguageMgr.h"
 #include "config/SongList.h"
@@ -40,7 +41,8 @@ bool Special(int32_t id) { return id == 0 || id == SongView::CustomSongID; }
 
 }  // namespace
 
-SongItemView::SongItemView(platform::Node* trans) : ItemView(trans) {
+SongItemView::SongItemView(platform::Node* trans, std::weak_ptr<const void> life)
+    : ItemView(trans), life_(std::move(life)) {
     bg = ChildCom<platform::Button>(trans, "bg");
     icon = ChildCom<platform::Image>(trans, "icon");
     iconBtn = ChildCom<platform::Button>(trans, "icon");
@@ -69,7 +71,8 @@ SongItemView::SongItemView(platform::Node* trans) : ItemView(trans) {
 
     // The handlers read the row's current song: rows are rebound as the list scrolls.
     if (PlayBtn) {
-        PlayBtn->onClick.AddListener([this] {
+        PlayBtn->onClick.AddListener([this, life = life_] {
+            if (life.expired()) return;
             if (SongID == SongView::CustomSongID)
                 MessageSend::Send(SongMes::CustomPlayClick, {currentIndex});
             else
@@ -77,11 +80,20 @@ SongItemView::SongItemView(platform::Node* trans) : ItemView(trans) {
         });
     }
     if (BuyGoldBtn)
-        BuyGoldBtn->onClick.AddListener([this] { MessageSend::Send(SongMes::GoldBuyClick, {SongID}); });
-    if (ADBtn) ADBtn->onClick.AddListener([this] { MessageSend::Send(SongMes::SongADClick, {SongID, 0}); });
-    if (iconBtn) iconBtn->onClick.AddListener([this] { Audition(); });
+        BuyGoldBtn->onClick.AddListener([this, life = life_] {
+            if (!life.expired()) MessageSend::Send(SongMes::GoldBuyClick, {SongID});
+        });
+    if (ADBtn)
+        ADBtn->onClick.AddListener([this, life = life_] {
+            if (!life.expired()) MessageSend::Send(SongMes::SongADClick, {SongID, 0});
+        });
+    if (iconBtn)
+        iconBtn->onClick.AddListener([this, life = life_] {
+            if (!life.expired()) Audition();
+        });
     if (bg) {
-        bg->onClick.AddListener([this] {
+        bg->onClick.AddListener([this, life = life_] {
+            if (life.expired()) return;
             if (SongID == SongView::CustomSongID)
                 MessageSend::Send(SongMes::CustomItemClick, {currentIndex});
             else

@@ -4,6 +4,7 @@
 // one action button by the song's lock state (play, buy with coins, watch an ad).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/ItemView.h"
@@ -21,8 +22,10 @@ class SongItemView : public ItemView {
   public:
     enum class AuditionState : int32_t { None = 0, Play = 1, Pause = 2 };
 
-    // Finds the row's widgets under `trans` and wires its buttons to the song messages.
-    explicit SongItemView(platform::Node* trans);
+    // Finds the row's widgets under `trans` and wires its buttons to the song messages. The
+    // buttons do nothing once `life` (the screen's) has expired: the row widget can outlive
+    // the row view (and this object) when the screens are reset without being disposed.
+    SongItemView(platform::Node* trans, std::weak_ptr<const void> life);
 
     float selfPosx() const override { return 20.0f; }
 
@@ -80,6 +83,7 @@ class SongItemView : public ItemView {
     static bool LevelColor(const std::string& levelType, float rgba[4]);
 
   private:
+    std::weak_ptr<const void> life_;
     // The label colour the template gives, for labels outside the known three.
     float levelTemplateColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 

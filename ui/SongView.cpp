@@ -23,6 +23,7 @@ constexpr float kParkedX = -5000.0f;
 platform::Node* SongView::_root() const { return CommonComs::MainUIRoot; }
 
 void SongView::InitCommponent() {
+    // The lists' handlers find the view gone once it is (their widgets may stay a while).
     MainBtn = FindCom<platform::Button>("Switch/Main");
     NewBtn = FindCom<platform::Button>("Switch/New");
     MainText = FindCom<platform::Text>("Switch/Main/Text");
@@ -39,10 +40,14 @@ void SongView::InitCommponent() {
         SetScrollView(scrollRect->GetNode());
         SetContent(Find("SongList/Viewport/Content"));
         SetRecContent(Find("SongList/Viewport/Content"));
-        scrollRect->onBind.AddListener([this](platform::Node* w, int i) { BindRow(w, i, false); });
+        scrollRect->onBind.AddListener([this, life = LifeToken()](platform::Node* w, int i) {
+            if (!life.expired()) BindRow(w, i, false);
+        });
     }
     if (newScrollRect)
-        newScrollRect->onBind.AddListener([this](platform::Node* w, int i) { BindRow(w, i, true); });
+        newScrollRect->onBind.AddListener([this, life = LifeToken()](platform::Node* w, int i) {
+            if (!life.expired()) BindRow(w, i, true);
+        });
 }
 
 void SongView::InitList(const std::vector<SongList*>& rows) {
@@ -68,7 +73,7 @@ void SongView::BindRow(platform::Node* widget, int index, bool newTab) {
     auto& dic = newTab ? newVerticalDic : verticalDic;
     std::shared_ptr<SongItemView>& row = dic[widget];
     if (!row) {
-        row = std::make_shared<SongItemView>(widget);
+        row = std::make_shared<SongItemView>(widget, LifeToken());
         (newTab ? newList : lists).push_back(row);
     }
     SongList& song = *data[index];
