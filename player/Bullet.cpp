@@ -1,5 +1,6 @@
 #include "player/Bullet.h"
 
+#include "economy/SceneEquipViewCtrl.h"
 #include "frame/AppLayers.h"
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
@@ -114,7 +115,9 @@ void Bullet::BulletStart(int32_t, bool preview) {
 void Bullet::OnStartEnd() {
     GameLogic* logic = GameLogic::Instance();
     if (logic->State() != GameState::GameReady) return;
-    GameRunViewCtrl::Instance()->SetGuideState(BlockLogic::curGameType == GameType::Normal);
+    // The picker hides the guide while it is open.
+    const bool picking = SceneEquipViewCtrl::HasInstance() && SceneEquipViewCtrl::Instance()->IsOpen;
+    GameRunViewCtrl::Instance()->SetGuideState(BlockLogic::curGameType == GameType::Normal && !picking);
     logic->SetState(GameState::RunWait);
     // An endless replay starts without a tap.
     if (BlockLogic::curGameType == GameType::Endless) GameRunViewCtrl::Instance()->GameStart();
