@@ -15,6 +15,7 @@
 
 #include "frame/MessageCtrl.h"
 #include "frame/Singleton.h"
+#include "ui/LanguageRelabel.h"
 #include "ui/UIManager.h"
 #include "ui/UIView.h"
 #include "ui/ViewBase.h"
@@ -64,6 +65,13 @@ class ViewCtrl : public Utils::Singleton<T>, public IEventLister {
         return dynamic_cast<V*>(v.get());
     }
 
+    ~ViewCtrl() override { LanguageRelabel::Remove(this); }
+
   protected:
-    ViewCtrl() = default;
+    // A language switch relabels this screen while its view exists.
+    ViewCtrl() {
+        LanguageRelabel::Add(this, [this] {
+            if (GetView()) SetLanguage();
+        });
+    }
 };
