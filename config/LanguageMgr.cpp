@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "save/UserDataCtrl.h"
+#include "ui/LanguageViewCtrl.h"
 
 std::string LanguageMgr::GetString(LanguageID languageID) {
     const Language* row = GetSingleData(static_cast<int32_t>(languageID));
@@ -25,6 +26,7 @@ void LanguageMgr::SetSystemLanguage() {
     }
     platform::Logf(platform::LogLevel::Info, "Language", "language {} (profile {})",
                    static_cast<int32_t>(m_Country), stored);
+    LanguageViewCtrl::SetCheckLanguage(m_Country);
 }
 
 void LanguageMgr::SetCountry(Country _country) {
