@@ -6,6 +6,7 @@
 #include "app/Film.h"
 #include "app/SongRun.h"
 #include "app/StartScene.h"
+#include "app/SystemBack.h"
 #include "frame/CommonComs.h"
 #include "frame/FPSMono.h"
 #include "frame/IEnumeratorMgr.h"
@@ -105,6 +106,7 @@ int RunApp(const AppOptions& options) {
         options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
     platform::BackendConfig config;
     config.frameSeconds = options.frameMs / 1000.0;
+    config.windowFile = platform::DataFolder() / "window.cfg";
     if (!backend->Init(config, &error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
@@ -195,6 +197,8 @@ int RunApp(const AppOptions& options) {
         for (platform::AppEvent e : events) {
             if (e == platform::AppEvent::Quit) {
                 quit = true;
+            } else if (e == platform::AppEvent::Back) {
+                SystemBack();
             } else {
                 paused = e == platform::AppEvent::Pause;
                 lifecycle.push_back(paused ? 1 : 0);

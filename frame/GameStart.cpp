@@ -134,7 +134,9 @@ void GameStart::InitSDK() {
 
 void GameStart::InitDefaultWind() {
     GameLogic::Instance()->SetState(GameState::Wind);
-    // Made once here so that the first visit finds the screen ready.
+    // Made once here so that the first visit finds the screen ready; silently, as the menu
+    // opens it.
+    MainViewCtrl::Instance()->Play = false;
     EquipViewCtrl::Instance()->OpenFrom();
     EquipViewCtrl::Instance()->CloseFrom();
     SongViewCtrl::Instance()->OpenFrom();

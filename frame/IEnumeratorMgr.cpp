@@ -62,9 +62,10 @@ void IEnumeratorMgr::StreamingToLoad(int id, ClipCallback success, IdCallback fa
     auto file = platform::ContentFolder() / "mp3" / (std::to_string(id) + ".mp3");
     if (localRequest) localRequest->Cancel();  // only the newest request is served
     localRequest = platform::DecodeMp3Async(file);
-    Start([this, id, file, success = std::move(success), fail = std::move(fail)] {
+    // Each job serves its own request: a newer one (or SetLocalState) ends it without a call.
+    Start([this, id, file, mine = localRequest, success = std::move(success), fail = std::move(fail)] {
         auto request = localRequest;
-        if (!request) return true;  // forgotten by SetLocalState
+        if (!request || request != mine) return true;
         if (!request->isDone()) return false;
         localRequest.reset();
         if (!request->clip || request->clip->Empty()) {

@@ -28,8 +28,12 @@ bool SettingsOpen() {
 
 }  // namespace
 
-MainBGViewCtrl::MainBGViewCtrl() : mainBGEffect_(std::make_shared<MainBGEffect>()) {
+MainBGViewCtrl::MainBGViewCtrl() { BuildEffect(); }
+
+void MainBGViewCtrl::BuildEffect() {
+    mainBGEffect_ = std::make_shared<MainBGEffect>();
     mainBGEffect_->Init();
+    builtOn_ = CommonComs::MainImage2;
     // The scheduler keeps its registrations for good; the effect is reached weakly.
     if (auto* time = Utils::Time::TimeMgr::Instance()) {
         std::weak_ptr<MainBGEffect> effect = mainBGEffect_;
@@ -39,7 +43,11 @@ MainBGViewCtrl::MainBGViewCtrl() : mainBGEffect_(std::make_shared<MainBGEffect>(
     }
 }
 
+bool MainBGViewCtrl::HasSprite() const { return CommonComs::MainImage1 && CommonComs::MainImage1->sprite; }
+
 void MainBGViewCtrl::Open() {
+    // A new start scene (a second boot in one process) needs its own decoration.
+    if (builtOn_ != CommonComs::MainImage2) BuildEffect();
     open_ = true;
     EnableImages(true);
     SceneMgr::Instance()->ChangeSceneAsyc("EmptyScene", nullptr);

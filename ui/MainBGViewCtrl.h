@@ -31,8 +31,12 @@ class MainBGViewCtrl : public Utils::Singleton<MainBGViewCtrl> {
     // The menu music once decoded (empty once the job runner released it).
     std::shared_ptr<platform::AudioClip> BGClip() const { return music_.Clip(); }
     bool IsOpen() const { return open_; }
+    // True once the background images have their sprite.
+    bool HasSprite() const;
 
   private:
+    void BuildEffect();
+    const void* builtOn_ = nullptr;  // the background image the decoration hangs under
     std::shared_ptr<MainBGEffect> mainBGEffect_;
     BuiltInMusic music_{kMenuSongId};
     bool open_ = false;

@@ -70,8 +70,11 @@ void MainView::InitCommponent() {
     ShowPage(musicBtn, equipBtn, musicBG, equipBG, 0.4f, false);
     MessageSend::Send(MainMes::MusicClick);
     SetEffectState(false);
-    platform::tween::DelayedCall(
-        2.0f, [this] { SetEffectState(true); }, LifeToken());
+    // Tied to the decoration's node as well: a view whose nodes went with the scene stays quiet.
+    if (effect)
+        platform::tween::DelayedCall(
+            2.0f, [this] { SetEffectState(true); }, LifeToken())
+            .SetLink(effect->Handle());
 }
 
 void MainView::MusicClick() {

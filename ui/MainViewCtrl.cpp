@@ -68,8 +68,10 @@ void MainViewCtrl::SetLanguage() {
 }
 
 void MainViewCtrl::OpenFrom() {
+    // The view is made once per launch; its first page switch is the silent one.
+    if (View.expired()) firstClick = true;
     ViewCtrl::OpenFrom();
-    if (firstOpen) {
+    if (firstOpen || !MainBGViewCtrl::Instance()->HasSprite()) {
         firstOpen = false;
         MainBGViewCtrl::Instance()->ChangeSprite(1);
     }

@@ -2,6 +2,7 @@
 // What a backend gives the frame loop: a frame clock, input and lifecycle events, and (for
 // the desktop) a window to present into.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 
 namespace platform {
 
-enum class AppEvent { Pause, Resume, Quit };
+// Back: the system back key (Escape on the desktop).
+enum class AppEvent { Pause, Resume, Quit, Back };
 
 struct BackendConfig {
     int width = 720;  // requested window or surface size in pixels
@@ -18,6 +20,8 @@ struct BackendConfig {
     double frameSeconds = 1.0 / 60.0;  // headless: the length of every frame
     bool visible = true;
     bool vsync = true;  // desktop: pace by the display where the driver can; off for benchmarks
+    // Desktop: where the window's place and size are kept between launches; empty: not kept.
+    std::filesystem::path windowFile;
 };
 
 class Backend {

@@ -69,7 +69,8 @@ TEST(Boot, BuildsTheRootsInOrderAndEndsInTheMenus) {
     EXPECT_FLOAT_EQ(AppConstant::CanvasWidth, 720.0f);
 
     // The full-canvas images: two background images under the full screens, the dimming
-    // image under the pop-ups, the touch blocker of the flying coins; all off at start.
+    // image under the pop-ups, the touch blocker of the flying coins. The main menu is open
+    // after the boot, so only its background pair is on, showing the menu background.
     ASSERT_NE(CommonComs::MainImage1, nullptr);
     EXPECT_EQ(CommonComs::MainImage1->GetNode()->Parent(), CommonComs::MainUIRoot);
     EXPECT_FALSE(CommonComs::MainImage1->raycastTarget);
@@ -78,12 +79,14 @@ TEST(Boot, BuildsTheRootsInOrderAndEndsInTheMenus) {
     EXPECT_EQ(CommonComs::CanMoveImage->GetNode()->Parent(), CommonComs::UICanMoveRoot);
     EXPECT_FLOAT_EQ(CommonComs::CanMoveImage->color.a, 0.0f);
     EXPECT_TRUE(CommonComs::CanMoveImage->raycastTarget);
-    for (platform::Image* image : {CommonComs::MainImage1, CommonComs::MainImage2, CommonComs::TipsImage,
-                                   CommonComs::CanMoveImage}) {
-        EXPECT_FALSE(image->Enabled());
+    for (platform::Image* image :
+         {CommonComs::MainImage1, CommonComs::MainImage2, CommonComs::TipsImage, CommonComs::CanMoveImage}) {
+        const bool background = image == CommonComs::MainImage1 || image == CommonComs::MainImage2;
+        EXPECT_EQ(image->Enabled(), background);
         EXPECT_FALSE(image->maskable);
         EXPECT_NE(image->sprite, nullptr) << "the common mask sprite";
-        EXPECT_FLOAT_EQ(image->GetNode()->GetComponent<platform::RectTransform>()->Size().y, AppConstant::CanvasHeight);
+        EXPECT_FLOAT_EQ(image->GetNode()->GetComponent<platform::RectTransform>()->Size().y,
+                        AppConstant::CanvasHeight);
     }
     EXPECT_FALSE(platform::MultiTouchEnabled());
     EXPECT_EQ(platform::SleepTimeout(), -1);
@@ -123,7 +126,8 @@ TEST(Options, ParsesKnownOptionsAndRejectsTheRest) {
 
 TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
     testing_support::TempDir dir;
-    RunResult ok = RunCadence("--headless --frames 120 --data-dir " + dir.Path().string());
+    // A returning player's launch ends in the menus; a new player's starts the tutorial run.
+    RunResult ok = RunCadence("--headless --skip-tutorial --frames 120 --data-dir " + dir.Path().string());
     EXPECT_EQ(ok.code, 0);
     EXPECT_EQ(ok.out, "Wind\n");
     EXPECT_EQ(RunCadence("--no-such-option").code, 2);

@@ -14,10 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "frame/CommonComs.h"
+#include "frame/IEnumeratorMgr.h"
 #include "music/AudioMgr.h"
 #include "music/NativeAudioMgr.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/store/Paths.h"
 #include "save/AppSetDataCtrl.h"
 #include "tests/support/TestSupport.h"
@@ -97,6 +100,11 @@ class AudioGame : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(platform::InitFolders(folders, &error)) << error;
         platform::InitAudio(platform::CreateFrameClockedAudioDriver());
+        // The boot opened the main menu, whose music and first page's sounds would play over
+        // what these tests hear.
+        IEnumeratorMgr::Instance()->SetLocalState();
+        if (CommonComs::AudioSour) CommonComs::AudioSour->Stop();
+        if (CommonComs::AudioShot) CommonComs::AudioShot->StopAll();
         AppSetDataCtrl::ResetInstance();
         AudioMgr::ResetInstance();
         NativeAudioMgr::ResetInstance();  // registers its fade with this boot's scheduler

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/FramePacer.h"
 #include "platform/backend/Pointer.h"
+#include "platform/backend/WindowGeometry.h"
 #include "platform/backend/sdl/SdlAudioDriver.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -20,6 +23,7 @@ SDL_Window* gWindow = nullptr;
 class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override {
+        if (window_ && !windowFile_.empty()) WriteWindowRect(windowFile_, lastRect_);
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         gWindow = nullptr;
@@ -55,11 +59,25 @@ class SdlBackend final : public Backend {
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
         if (!config.visible) flags |= SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow("Cadence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        int x = SDL_WINDOWPOS_CENTERED;
+        int y = SDL_WINDOWPOS_CENTERED;
+        windowFile_ = config.windowFile;
+        if (!windowFile_.empty()) {
+            if (std::optional<WindowRect> saved = ReadWindowRect(windowFile_)) {
+                // A screen unplugged since the last launch must not leave the window out of reach.
+                const WindowRect r = ClampToDisplays(*saved, UsableDisplays());
+                x = r.x;
+                y = r.y;
+                w = r.w;
+                h = r.h;
+            }
+        }
+        window_ = SDL_CreateWindow("Cadence", x, y, w, h, flags);
         if (!window_) {
             if (error) *error = std::string("SDL window: ") + SDL_GetError();
             return false;
         }
+        RememberRect();
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             if (error) *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
@@ -97,6 +115,25 @@ class SdlBackend final : public Backend {
     }
 
   private:
+    static std::vector<WindowRect> UsableDisplays() {
+        std::vector<WindowRect> displays;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect b{};
+            if (SDL_GetDisplayUsableBounds(i, &b) == 0 && b.w > 0 && b.h > 0)
+                displays.push_back({b.x, b.y, b.w, b.h});
+        }
+        return displays;
+    }
+
+    // The place kept for the next launch: only a normal window's, never a minimised one's.
+    void RememberRect() {
+        const Uint32 state = SDL_GetWindowFlags(window_);
+        if (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+        SDL_GetWindowPosition(window_, &lastRect_.x, &lastRect_.y);
+        SDL_GetWindowSize(window_, &lastRect_.w, &lastRect_.h);
+    }
+
     double Seconds() const {
         return static_cast<double>(SDL_GetPerformanceCounter() - start_) /
                static_cast<double>(SDL_GetPerformanceFrequency());
@@ -164,10 +201,18 @@ class SdlBackend final : public Backend {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
+                        RememberRect();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        RememberRect();
                         break;
                     default:
                         break;
                 }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    events.push_back(AppEvent::Back);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) SetPointerDown(ToPixels(e.button.x, e.button.y));
@@ -206,6 +251,8 @@ class SdlBackend final : public Backend {
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::filesystem::path windowFile_;
+    WindowRect lastRect_;
     Uint64 start_ = 0;
     FramePacer pacer_;
     int pacedFps_ = 0;

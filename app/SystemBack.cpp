@@ -1,0 +1,72 @@
+#include "app/SystemBack.h"
+
+#include <array>
+#include <string_view>
+
+#include "frame/CommonComs.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/uikit/Button.h"
+#include "ui/UIManager.h"
+#include "ui/ViewBase.h"
+
+namespace app {
+namespace {
+
+// The names the screens give the button that leaves them, in order of preference.
+constexpr std::array<std::string_view, 8> kBackNames = {"Close", "CloseBtn",    "BackBtn", "Back",
+                                                        "No",    "NoThanksBtn", "Cancel",  "Pause"};
+
+int RootRank(const platform::Node* root) {
+    if (root == CommonComs::TripleUIRoot) return 3;
+    if (root == CommonComs::SecondUIRoot) return 2;
+    if (root == CommonComs::MainUIRoot) return 1;
+    return 0;
+}
+
+platform::Button* FindUsable(platform::Node* node, std::string_view name) {
+    if (!node->ActiveInHierarchy()) return nullptr;
+    if (node->Name() == name) {
+        auto* button = node->GetComponent<platform::Button>();
+        if (button && button->Interactable() && button->Enabled()) return button;
+    }
+    for (const auto& child : node->Children()) {
+        if (platform::Button* b = FindUsable(child.get(), name)) return b;
+    }
+    return nullptr;
+}
+
+ViewBase* TopmostOpenView() {
+    ViewBase* top = nullptr;
+    int topRank = -1;
+    int topIndex = -1;
+    for (const auto& [id, view] : UIManager::Instance()->ViewDic) {
+        if (!view || !view->IsShown()) continue;
+        platform::Node* ui = view->Ui();
+        const int rank = RootRank(ui->Parent());
+        const int index = ui->SiblingIndex();
+        if (rank > topRank || (rank == topRank && index > topIndex)) {
+            top = view.get();
+            topRank = rank;
+            topIndex = index;
+        }
+    }
+    return top;
+}
+
+}  // namespace
+
+bool SystemBack() {
+    ViewBase* top = TopmostOpenView();
+    if (!top) return false;
+    for (std::string_view name : kBackNames) {
+        if (platform::Button* button = FindUsable(top->Ui(), name)) {
+            platform::Logf(platform::LogLevel::Info, "app", "back: {} of {}", name, top->_path());
+            button->onClick.Invoke();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace app

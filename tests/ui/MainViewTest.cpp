@@ -1,0 +1,257 @@
+// The main menu on the booted game: opened at boot with its music, the two pages and the
+// coins dialog they choose, the coin count-up, the gift counter, the way back from the
+// results, the background motion and the system back key.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/SystemBack.h"
+#include "economy/CoinsViewCtrl.h"
+#include "economy/EquipCoinsViewCtrl.h"
+#include "economy/EquipViewCtrl.h"
+#include "frame/CommonComs.h"
+#include "frame/MessageCtrl.h"
+#include "frame/PoolMgr.h"
+#include "gameplay/GameLogic.h"
+#include "music/AudioMgr.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/backend/headless/HeadlessTap.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/store/Paths.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/Text.h"
+#include "save/UserDataCtrl.h"
+#include "tests/ui/UiGame.h"
+#include "ui/AccountViewCtrl.h"
+#include "ui/LBX.h"
+#include "ui/LX.h"
+#include "ui/MainBGViewCtrl.h"
+#include "ui/MainViewCtrl.h"
+#include "ui/SongViewCtrl.h"
+
+namespace {
+
+using namespace ui_test;
+
+constexpr const char* kMain = "MainScript/UICamera/Canvas/MainUIRoot/MainView/";
+
+template <typename C>
+void Retire() {
+    if (!C::HasInstance()) return;
+    C* c = C::Instance();
+    c->UnRegistEventListen(c);
+    C::ResetInstance();
+}
+
+bool Shown(UIView id) {
+    ViewBase* v = UIManager::Instance()->GetView(id);
+    return v && v->IsShown();
+}
+
+struct MainViewTest : ::testing::Test {
+    std::unique_ptr<UiGame> ui;
+
+    void SetUp() override {
+        platform::InitAudio(platform::CreateFrameClockedAudioDriver());
+        ui = std::make_unique<UiGame>();
+        UserDataCtrl::Instance()->WriteNovice();
+        // The boot's screens belong to a screen manager the test game has replaced: start
+        // from fresh ones and open the menu as the boot does.
+        Retire<MainViewCtrl>();
+        Retire<SongViewCtrl>();
+        Retire<EquipViewCtrl>();
+        for (const char* name : {"MainView", "SongView", "EquipView"}) {
+            if (platform::Node* stale = platform::SceneGraph::Instance().FindByPath(
+                    std::string("MainScript/UICamera/Canvas/MainUIRoot/") + name))
+                stale->Destroy();
+        }
+        ui->Frames(1);
+        MainViewCtrl::Instance()->OpenFrom();
+        ui->Frames(1);
+    }
+    void TearDown() override {
+        for (auto dispose : {+[] {
+                                 if (CoinsViewCtrl::HasInstance()) CoinsViewCtrl::Instance()->DisposeFrom();
+                             },
+                             +[] {
+                                 if (EquipCoinsViewCtrl::HasInstance())
+                                     EquipCoinsViewCtrl::Instance()->DisposeFrom();
+                             }})
+            dispose();
+        ui.reset();
+        Retire<MainViewCtrl>();
+        Retire<SongViewCtrl>();
+        Retire<EquipViewCtrl>();
+        platform::ShutdownAudio();
+    }
+    MainViewCtrl* Ctrl() { return MainViewCtrl::Instance(); }
+    MainView* View() { return Ctrl()->GetMainView(); }
+    void Tap(const std::string& path) {
+        platform::headless::TapNode(ui->NextFrame(), std::string(kMain) + path);
+        ui->Frames(3);
+    }
+    static bool HaveMenuMusic() {
+        return std::filesystem::exists(platform::DefaultFolders().content / "mp3" / "0.mp3");
+    }
+    // Frames until the menu music plays (it is decoded in the background).
+    bool WaitForMusic() {
+        for (int i = 0; i < 600; ++i) {
+            ui->Frames(1);
+            if (CommonComs::AudioSour && CommonComs::AudioSour->IsPlaying()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+};
+
+TEST_F(MainViewTest, BootOpensTheMenuOnTheSongListWithItsMusic) {
+    ASSERT_NE(View(), nullptr);
+    EXPECT_TRUE(View()->IsShown());
+    EXPECT_TRUE(Shown(UIView::SongView));
+    EXPECT_FALSE(Shown(UIView::EquipView));
+    EXPECT_EQ(Ctrl()->mainSwitch, MainSwitch::Music);
+    EXPECT_EQ(View()->goldText->text, std::to_string(UserDataCtrl::Instance()->GetAllGold()));
+    // Both background images carry the menu background and are on.
+    ASSERT_NE(CommonComs::MainImage1, nullptr);
+    EXPECT_TRUE(CommonComs::MainImage1->Enabled());
+    EXPECT_NE(CommonComs::MainImage1->sprite, nullptr);
+    EXPECT_EQ(CommonComs::MainImage1->sprite, CommonComs::MainImage2->sprite);
+    // The hammer waits out of sight for two seconds.
+    ASSERT_NE(View()->effect, nullptr);
+    EXPECT_EQ(View()->effect->LocalPosition().x, -5000.0f);
+    ui->Frames(130);
+    EXPECT_EQ(View()->effect->LocalPosition().x, View()->effectPos.x);
+    if (!HaveMenuMusic()) GTEST_SKIP() << "the built-in music is not generated";
+    EXPECT_TRUE(WaitForMusic());
+    EXPECT_NE(MainBGViewCtrl::Instance()->BGClip(), nullptr);
+}
+
+TEST_F(MainViewTest, PagesSwitchAndTheCoinButtonOpensTheDialogOfThePageShown) {
+    Tap("Bottom/Equip");
+    EXPECT_EQ(Ctrl()->mainSwitch, MainSwitch::Equip);
+    EXPECT_TRUE(Shown(UIView::EquipView));
+    EXPECT_FALSE(Shown(UIView::SongView));
+    EXPECT_FALSE(View()->equipBtn->Interactable());
+    EXPECT_TRUE(View()->equipBG->GetNode()->ActiveSelf());
+    EXPECT_FALSE(View()->musicBG->GetNode()->ActiveSelf());
+    Tap("Top/Gold");
+    EXPECT_TRUE(Shown(UIView::EquipCoinsView));
+    EXPECT_FALSE(Shown(UIView::CoinsView));
+    EquipCoinsViewCtrl::Instance()->DisposeFrom();
+
+    Tap("Bottom/Music");
+    EXPECT_EQ(Ctrl()->mainSwitch, MainSwitch::Music);
+    EXPECT_TRUE(Shown(UIView::SongView));
+    EXPECT_FALSE(Shown(UIView::EquipView));
+    Tap("Top/Gold");
+    EXPECT_TRUE(Shown(UIView::CoinsView));
+    CoinsViewCtrl::Instance()->DisposeFrom();
+
+    // Back from the settings the general dialog is the one, whatever page was last.
+    Tap("Bottom/Equip");
+    Ctrl()->SettingBack();
+    EXPECT_EQ(Ctrl()->mainSwitch, MainSwitch::Music);
+    EXPECT_FALSE(View()->musicBtn->Interactable());
+    Tap("Top/Gold");
+    EXPECT_TRUE(Shown(UIView::CoinsView));
+}
+
+TEST_F(MainViewTest, TheCoinCounterCountsUpToTheNewTotal) {
+    ui->Frames(2);
+    const int before = UserDataCtrl::Instance()->GetAllGold();
+    UserDataCtrl::Instance()->AddGold(300);
+    MessageSend::Send(MainMes::RefeshGold);
+    EXPECT_EQ(View()->TargetGold(), before + 300);
+    // It passes through the numbers between, never jumping to the end.
+    bool between = false;
+    int last = before;
+    for (int i = 0; i < 40; ++i) {
+        ui->Frames(1);
+        const int shown = std::stoi(View()->goldText->text);
+        EXPECT_GE(shown, last);
+        between = between || (shown > before && shown < before + 300);
+        last = shown;
+    }
+    EXPECT_TRUE(between);
+    EXPECT_EQ(View()->goldText->text, std::to_string(before + 300));
+}
+
+TEST_F(MainViewTest, FiveGiftRewardsPayAndThenTheGiftGoes) {
+    const int before = UserDataCtrl::Instance()->GetAllGold();
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(View()->gift->ActiveSelf()) << i;
+        Ctrl()->UpdateTitle(200);
+        EXPECT_EQ(View()->giftCount->text, std::to_string(5 - i));
+    }
+    EXPECT_FALSE(View()->gift->ActiveSelf());
+    EXPECT_EQ(UserDataCtrl::Instance()->GetAllGold(), before + 1000);
+    // Closing and reopening the menu in the same launch keeps the count.
+    Ctrl()->CloseFrom();
+    Ctrl()->OpenFrom();
+    EXPECT_FALSE(View()->gift->ActiveSelf());
+}
+
+TEST_F(MainViewTest, TheRunStartClosesTheMenuAndTheResultsLeadBackToItWithItsMusic) {
+    const bool music = HaveMenuMusic();
+    if (music) ASSERT_TRUE(WaitForMusic());
+    GameLogic::Instance()->GameReady();
+    EXPECT_FALSE(View()->IsShown());
+    EXPECT_FALSE(Shown(UIView::SongView));
+    AudioMgr::Instance()->StopAudition();  // as the run's scene does
+    GameLogic::Instance()->SetState(GameState::Account);
+    AccountViewCtrl::Instance()->OpenFrom();
+    AccountViewCtrl::Instance()->BackMain();
+    ui->Frames(2);
+    EXPECT_TRUE(View()->IsShown());
+    EXPECT_TRUE(Shown(UIView::SongView));
+    EXPECT_TRUE(MainBGViewCtrl::Instance()->IsOpen());
+    if (!music) GTEST_SKIP() << "the built-in music is not generated";
+    // The kept clip plays again at once.
+    EXPECT_TRUE(CommonComs::AudioSour->IsPlaying());
+}
+
+TEST_F(MainViewTest, BackClosesTheTopDialogAndDoesNothingOnTheMenu) {
+    EXPECT_FALSE(app::SystemBack());
+    EXPECT_TRUE(View()->IsShown());
+    CoinsViewCtrl::Instance()->OpenFrom();
+    ASSERT_TRUE(Shown(UIView::CoinsView));
+    EXPECT_TRUE(app::SystemBack());
+    ui->Frames(2);
+    EXPECT_FALSE(Shown(UIView::CoinsView));
+    EXPECT_TRUE(View()->IsShown());
+}
+
+TEST_F(MainViewTest, ShapesWrapToTheTopAndAtMostTwoStarsStartEveryFiveSeconds) {
+    MainBGEffect* effect = MainBGViewCtrl::Instance()->mainBGEffect();
+    ASSERT_EQ(effect->lbxS.size(), 10u);
+    ASSERT_EQ(effect->lxS.size(), 6u);
+    EXPECT_TRUE(effect->play);
+    for (LX* star : effect->lxS) star->Restart();
+    effect->timer = 0.0f;
+    effect->Update(4900.0f);
+    for (LX* star : effect->lxS) EXPECT_FALSE(star->play);
+    effect->Update(100.0f);
+    int playing = 0;
+    for (LX* star : effect->lxS) playing += star->play ? 1 : 0;
+    EXPECT_GE(playing, 1);
+    EXPECT_LE(playing, 2);
+
+    LBX* shape = effect->lbxS.front();
+    shape->SetRectPosition({10.0f, -effect->PosY - shape->RecSize().y + 1.0f});
+    effect->Update(100.0f);
+    EXPECT_EQ(shape->RectPos().y, effect->PosY);
+    EXPECT_EQ(shape->RectPos().x, 10.0f);
+
+    MainBGViewCtrl::Instance()->Close();
+    EXPECT_FALSE(effect->play);
+    EXPECT_FALSE(CommonComs::MainImage1->Enabled());
+}
+
+}  // namespace
