@@ -49,12 +49,12 @@ void LayoutCells(platform::Node* content) {
     }
 }
 
-// Puts a marker node on a cell, centred, riding with it.
+// Puts a marker node on a cell, riding with it.
 void MoveMarker(platform::Node* marker, SceneEquipItem* cell) {
     platform::Node* target = cell ? cell->RowNode() : nullptr;
     if (!marker || !target) return;
+    // Its place on the cell comes from its own anchors in the template.
     if (marker->Parent() != target) marker->SetParent(target, false);
-    if (auto* rect = RectOf(marker)) rect->SetAnchoredPosition({0.0f, 0.0f});
     marker->SetAsLastSibling();
     Show(marker, true);
 }

@@ -1,0 +1,104 @@
+// The pre-run weapon picker drawn for real (GL under Xvfb) in English, Arabic and Japanese;
+// the pictures go to <build>/pictures/screens/ for a look.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+
+#include "config/LanguageMgr.h"
+#include "economy/SceneEquipViewCtrl.h"
+#include "frame/MessageCtrl.h"
+#include "platform/assets/ImageFile.h"
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
+#include "platform/scene/SceneGraph.h"
+#include "save/EquipDataMgr.h"
+#include "tests/economy/EquipShopFixture.h"
+#include "tests/support/Pictures.h"
+#include "ui/MainViewCtrl.h"
+
+namespace {
+
+using shop_test::ShopGame;
+using testing_support::CountPixels;
+using testing_support::Region;
+
+struct Lang {
+    Country country;
+    const char* code;
+};
+constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+
+bool Gold(uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 160 && b < 110; }
+bool Green(uint8_t r, uint8_t g, uint8_t b) { return g > 150 && r < 110 && b < 130; }
+bool Blue(uint8_t r, uint8_t g, uint8_t b) { return b > 200 && r < 120 && g > 90 && g < 180; }
+
+class SceneEquipPicture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        game = std::make_unique<ShopGame>();
+        platform::SetScreen({720, 1560});
+        std::string error;
+        renderer = platform::Renderer::Create(&error, platform::RenderTarget::Offscreen);
+        ASSERT_TRUE(renderer) << error;
+        // The picker opens over a waiting run, not over the menu.
+        if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->CloseFrom();
+    }
+    void TearDown() override {
+        renderer.reset();
+        game.reset();
+        if (SceneEquipViewCtrl::HasInstance()) {
+            SceneEquipViewCtrl* c = SceneEquipViewCtrl::Instance();
+            c->UnRegistEventListen(c);
+            SceneEquipViewCtrl::ResetInstance();
+        }
+        platform::SetDefaultTextLanguage("");
+    }
+    platform::ImagePixels Draw(const std::string& name) {
+        platform::ImagePixels picture;
+        renderer->Render(platform::SceneGraph::Instance());
+        EXPECT_TRUE(renderer->ReadPixels(picture));
+        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
+        std::filesystem::create_directories(dir);
+        platform::WritePng((dir / (name + ".png")).string(), picture);
+        return picture;
+    }
+    void Pick(int id) {
+        SceneEquipView* view = SceneEquipViewCtrl::Instance()->GetSceneEquipView();
+        for (const auto& item : view->lists) {
+            auto* cell = dynamic_cast<SceneEquipItem*>(item.get());
+            if (cell && cell->ID == id) MessageSend::Send(SceneEquipMes::ItemClick, {std::any(cell)});
+        }
+        game->RunMs(800.0);
+    }
+    std::unique_ptr<ShopGame> game;
+    std::unique_ptr<platform::Renderer> renderer;
+};
+
+TEST_F(SceneEquipPicture, PickerInThreeLanguages) {
+    EquipDataMgr::Instance()->AddProgress(2);
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->SetCountry(lang.country);
+        platform::SetDefaultTextLanguage(lang.code);
+        SceneEquipViewCtrl::Instance()->OpenFrom();
+        game->RunMs(800.0);
+        Pick(3);
+        const platform::ImagePixels buy = Draw(std::string("SceneEquipView_") + lang.code);
+        const int w = buy.width;
+        const int h = buy.height;
+        // The price pill and the play button in the lower half, the gold name above them.
+        EXPECT_GT(CountPixels(buy, Region{0, h / 2, w, h}, Green), 8000);
+        EXPECT_GT(CountPixels(buy, Region{0, h / 2, w, h}, Gold), 300);
+        Pick(2);
+        const platform::ImagePixels ad = Draw(std::string("SceneEquipView_ad_") + lang.code);
+        EXPECT_GT(CountPixels(ad, Region{0, h / 2, w, h}, Blue), 3000);
+        SceneEquipViewCtrl::Instance()->DisposeFrom();
+    }
+}
+
+}  // namespace
