@@ -1,29 +1,15 @@
 #include "tests/economy/SingInFixture.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "platform/scene/Node.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "ui/MainViewCtrl.h"
 
 namespace signin_test {
 
-LocalZone::LocalZone(const std::string& posixZone) {
-    if (const char* old = std::getenv("TZ")) {
-        had_ = true;
-        old_ = old;
-    }
-    setenv("TZ", posixZone.c_str(), 1);
-    tzset();
-}
+LocalZone::LocalZone(int offsetMinutes) { platform::SetLocalZoneOffset(offsetMinutes); }
 
 LocalZone::~LocalZone() {
-    if (had_)
-        setenv("TZ", old_.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    platform::ResetWallClock();
     platform::ClearWallClockForTest();
 }
 

@@ -2,8 +2,8 @@
 // The booted game with a fresh sign-in screen, and a wall clock and time zone of the test's
 // choosing (restored afterwards).
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "economy/SingInViewCtrl.h"
 #include "platform/core/Clock.h"
@@ -12,17 +12,14 @@
 
 namespace signin_test {
 
-// Makes the process's local zone `posixZone` ("UTC0", "JST-9", "EST5") until destroyed.
+// Makes the local zone a fixed offset from UTC (minutes) until destroyed; then the system's
+// zone and clock are back.
 class LocalZone {
   public:
-    explicit LocalZone(const std::string& posixZone);
+    explicit LocalZone(int offsetMinutes);
     ~LocalZone();
     LocalZone(const LocalZone&) = delete;
     LocalZone& operator=(const LocalZone&) = delete;
-
-  private:
-    bool had_ = false;
-    std::string old_;
 };
 
 // Pins the wall clock to a local date-time of the current zone.

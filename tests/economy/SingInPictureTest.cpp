@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kUtc = 0;
+
 using signin_test::LocalZone;
 using signin_test::SingInGame;
 using testing_support::CountPixels;
@@ -62,7 +64,7 @@ class SingInPicture : public ::testing::Test {
 };
 
 TEST_F(SingInPicture, DueAndClaimedInThreeLanguages) {
-    LocalZone zone("UTC0");
+    LocalZone zone(kUtc);
     const platform::DateTime yesterday{2026, 11, 30, 12, 0, 0};
     const platform::DateTime today{2026, 12, 1, 12, 0, 0};
     for (const Lang& lang : kLangs) {

@@ -15,6 +15,10 @@
 
 namespace {
 
+constexpr int kUtc = 0;
+constexpr int kTokyo = 9 * 60;
+constexpr int kNewYork = -5 * 60;
+
 using platform::DateTime;
 using shop_test::ShopGame;
 using signin_test::LocalZone;
@@ -58,26 +62,26 @@ TEST(SingInRules, DueOncePerLocalDayInEveryZoneAndNotAgainWhenTheClockGoesBack) 
     SingInGame game;
     struct Case {
         const char* what;
-        const char* zone;
+        int zone;
         DateTime claimed;
         DateTime now;
         bool due;
     };
     const Case cases[] = {
-        {"same day, UTC", "UTC0", At(2026, 12, 1, 10), At(2026, 12, 1, 23, 59), false},
-        {"next day, UTC", "UTC0", At(2026, 12, 1, 10), At(2026, 12, 2, 0, 0), true},
+        {"same day, UTC", kUtc, At(2026, 12, 1, 10), At(2026, 12, 1, 23, 59), false},
+        {"next day, UTC", kUtc, At(2026, 12, 1, 10), At(2026, 12, 2, 0, 0), true},
         // Nine hours ahead: local midnight comes while the UTC date is still the claim's.
-        {"ahead, same day", "JST-9", At(2026, 12, 1, 23, 30), At(2026, 12, 1, 23, 59), false},
-        {"ahead, past local midnight", "JST-9", At(2026, 12, 1, 23, 30), At(2026, 12, 2, 0, 10), true},
+        {"ahead, same day", kTokyo, At(2026, 12, 1, 23, 30), At(2026, 12, 1, 23, 59), false},
+        {"ahead, past local midnight", kTokyo, At(2026, 12, 1, 23, 30), At(2026, 12, 2, 0, 10), true},
         // Five hours behind: the UTC date moves on at 19:00 local, the local date does not.
-        {"behind, UTC date already next", "EST5", At(2026, 12, 1, 20), At(2026, 12, 1, 23), false},
-        {"behind, past local midnight", "EST5", At(2026, 12, 1, 20), At(2026, 12, 2, 0, 30), true},
-        {"end of month", "UTC0", At(2026, 1, 31, 22), At(2026, 2, 1, 0, 1), true},
-        {"end of year", "EST5", At(2026, 12, 31, 22), At(2027, 1, 1, 0, 1), true},
+        {"behind, UTC date already next", kNewYork, At(2026, 12, 1, 20), At(2026, 12, 1, 23), false},
+        {"behind, past local midnight", kNewYork, At(2026, 12, 1, 20), At(2026, 12, 2, 0, 30), true},
+        {"end of month", kUtc, At(2026, 1, 31, 22), At(2026, 2, 1, 0, 1), true},
+        {"end of year", kNewYork, At(2026, 12, 31, 22), At(2027, 1, 1, 0, 1), true},
         // A clock set back before the claim: a later day of an earlier month is no new day.
-        {"back a month", "UTC0", At(2026, 12, 15), At(2026, 11, 20), false},
-        {"back a year", "UTC0", At(2026, 12, 15), At(2025, 12, 20), false},
-        {"back hours", "JST-9", At(2026, 12, 15, 20), At(2026, 12, 15, 8), false},
+        {"back a month", kUtc, At(2026, 12, 15), At(2026, 11, 20), false},
+        {"back a year", kUtc, At(2026, 12, 15), At(2025, 12, 20), false},
+        {"back hours", kTokyo, At(2026, 12, 15, 20), At(2026, 12, 15, 8), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +91,7 @@ TEST(SingInRules, DueOncePerLocalDayInEveryZoneAndNotAgainWhenTheClockGoesBack) 
         EXPECT_EQ(SingInViewCtrl::CanSingIn(), c.due);
     }
     // A new player may claim at once, whatever the zone.
-    for (const char* z : {"UTC0", "JST-9", "EST5"}) {
+    for (int z : {kUtc, kTokyo, kNewYork}) {
         LocalZone zone(z);
         SingInGame::Record() = SingInData{};
         signin_test::SetLocalNow(At(2026, 12, 1, 0, 5));
@@ -96,7 +100,7 @@ TEST(SingInRules, DueOncePerLocalDayInEveryZoneAndNotAgainWhenTheClockGoesBack) 
 }
 
 TEST(SingInTest, ClaimPaysWhenTheCoinsLandOnceAndClosesTheScreen) {
-    LocalZone zone("JST-9");
+    LocalZone zone(kTokyo);
     SingInGame s;
     const DateTime now = At(2026, 12, 1, 23, 30);
     signin_test::SetLocalNow(now);
@@ -142,7 +146,7 @@ TEST(SingInTest, ClaimPaysWhenTheCoinsLandOnceAndClosesTheScreen) {
 }
 
 TEST(SingInTest, LadderClimbsToThreeHundredWrapsToFiftyAndSurvivesSkippedDays) {
-    LocalZone zone("EST5");
+    LocalZone zone(kNewYork);
     SingInGame s;
     struct Step {
         int daysLater;  // since the previous claim
@@ -173,7 +177,7 @@ TEST(SingInTest, LadderClimbsToThreeHundredWrapsToFiftyAndSurvivesSkippedDays) {
 }
 
 TEST(SingInTest, StoredDayOutsideTheCycleStartsTheLadderAgain) {
-    LocalZone zone("UTC0");
+    LocalZone zone(kUtc);
     SingInGame s;
     SingInGame::Record().day = 12;
     SingInGame::Record().lastSingInTime = signin_test::LocalSeconds(At(2026, 11, 30));
@@ -189,7 +193,7 @@ TEST(SingInTest, StoredDayOutsideTheCycleStartsTheLadderAgain) {
 }
 
 TEST(SingInTest, DoubledClaimIsPaidOnlyWhenTheAdPays) {
-    LocalZone zone("UTC0");
+    LocalZone zone(kUtc);
     SingInGame s;
     SingInGame::Record().day = 3;  // the next claim is day 4: 100 coins, 200 doubled
     SingInGame::Record().lastSingInTime = signin_test::LocalSeconds(At(2026, 11, 30));
