@@ -8,6 +8,7 @@
 
 #include "config/LanguageMgr.h"
 #include "economy/SceneEquipViewCtrl.h"
+#include "economy/SingInViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "platform/assets/ImageFile.h"
 #include "platform/device/Device.h"
@@ -47,6 +48,7 @@ class SceneEquipPicture : public ::testing::Test {
         ASSERT_TRUE(renderer) << error;
         // The picker opens over a waiting run, not over the menu.
         if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->CloseFrom();
+        if (SingInViewCtrl::HasInstance()) SingInViewCtrl::Instance()->DisposeFrom();
     }
     void TearDown() override {
         renderer.reset();

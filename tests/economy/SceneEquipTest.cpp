@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "economy/SceneEquipViewCtrl.h"
+#include "economy/SingInViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "gameplay/GameLogic.h"
 #include "platform/uikit/ScrollRect.h"
@@ -45,6 +46,8 @@ class SceneEquipTest : public ::testing::Test {
         Retire<SceneEquipViewCtrl>();
         Retire<PatternViewCtrl1>();
         game = std::make_unique<ShopGame>();
+        // The picker opens over a waiting run, where the start-up sign-in offer is long gone.
+        if (SingInViewCtrl::HasInstance()) SingInViewCtrl::Instance()->DisposeFrom();
     }
     void TearDown() override {
         game.reset();
@@ -165,7 +168,10 @@ TEST_F(SceneEquipTest, BuyingWithTooFewCoinsOpensTheCoinOfferAndChargesNothing) 
 TEST_F(SceneEquipTest, SecondAdvertisementUnlocksOnceAndEquips) {
     EquipDataMgr::Instance()->AddProgress(kAdWeapon);
     Open();
-    Pick(kAdWeapon);
+    // The starter's right neighbour, tapped as the player does.
+    game->Tap(kPicker + "EquipList/Viewport/Content/Item2");
+    game->RunMs(800.0);
+    ASSERT_EQ(View()->BeChecked, Cell(kAdWeapon));
     SceneEquipView* view = View();
     ASSERT_TRUE(Shown(view->aDBtn));
     EXPECT_TRUE(Shown(view->progress->GetNode()));
