@@ -7,8 +7,6 @@
 #include "frame/LoadMgrAssets.h"
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
-#include "music/AudioMgr.h"
-#include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "platform/tween/PropertyTweens.h"
 #include "platform/tween/Sequence.h"
@@ -178,7 +176,6 @@ void EquipView::PlayTitleAnim() {
 }
 
 void EquipView::EquipClick() {
-    AudioMgr::Instance()->PlayOneShot(ShotName::Btn1);
     if (auto* list = RectOf(Find("Scroll View/Viewport"))) list->SetAnchoredPosition(glm::vec2(listPos_));
     if (auto* title = RectOf(titleBG)) title->SetAnchoredPosition(glm::vec2(titlePos_));
     if (auto* scene = RectOf(SceneViewport)) scene->SetAnchoredPositionX(kParkX);

@@ -59,7 +59,8 @@ class EquipView : public ListView {
     bool SelectItem(int32_t index);
     // The title's pulse after a selection.
     void PlayTitleAnim();
-    // The weapon tab: list and title back in place, the other tab areas parked away.
+    // The weapon tab: list and title back in place, the other tab areas parked away; after the
+    // first showing the rows slide in again.
     void EquipClick();
     // The tab labels and each row's button texts in the current language.
     void SetLanguage();

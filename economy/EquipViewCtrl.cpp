@@ -5,6 +5,7 @@
 #include "config/Legendweapon_list.h"
 #include "economy/CoinsViewCtrl.h"
 #include "music/AudioMgr.h"
+#include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "player/Equip.h"
 #include "player/PreviewEquip.h"
@@ -51,6 +52,8 @@ void EquipViewCtrl::ProcessEvent(const MessageBody& m) {
             if (arg) ADRefesh(*arg);
             break;
         case EquipMes::EquipClick:
+            // The tab's own click; the shop's openings stay silent (the menu plays its button).
+            AudioMgr::Instance()->PlayOneShot(ShotName::Btn1);
             ShowPreview(EquipDataMgr::Instance()->data().equipID);
             if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->SetMianSwitch(MainSwitch::Equip);
             break;

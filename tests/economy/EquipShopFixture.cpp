@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "economy/SingInViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "platform/ads/StandInAds.h"
 #include "platform/analytics/Analytics.h"
@@ -36,6 +37,7 @@ void Retire() {
 
 void ResetShopControllers() {
     AdvertMgr::ResetInstance();
+    Retire<SingInViewCtrl>();
     Retire<MainViewCtrl>();
     Retire<SongViewCtrl>();
     Retire<EquipViewCtrl>();
@@ -53,6 +55,8 @@ ShopGame::ShopGame() : backend_(platform::CreateHeadlessBackend()) {
     ResetShopControllers();
     platform::headless::ClearScript();
     game_ = std::make_unique<testing_support::BootedGame>();
+    // The day's sign-in offer opens over the menu at start; the player closes it first.
+    if (SingInViewCtrl::HasInstance()) SingInViewCtrl::Instance()->DisposeFrom();
 }
 
 void ShopGame::Frames(int n) {
