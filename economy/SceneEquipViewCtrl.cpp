@@ -1,5 +1,6 @@
 #include "economy/SceneEquipViewCtrl.h"
 
+#include <algorithm>
 #include <any>
 
 #include "config/EquipList.h"
@@ -151,7 +152,13 @@ void SceneEquipViewCtrl::RefeshEquipList() {
 
 void SceneEquipViewCtrl::SceneEquipItemClick(SceneEquipItem* cell) {
     SceneEquipView* view = GetSceneEquipView();
-    if (!view || !cell || cell->listIndex == ChcekIndex) return;
+    // Only a cell of the picker as it is now (a message may outlive a remade view).
+    if (!view || !cell || std::none_of(view->lists.begin(), view->lists.end(), [cell](const auto& item) {
+            return item.get() == cell;
+        })) {
+        return;
+    }
+    if (cell->listIndex == ChcekIndex) return;
     ChcekIndex = cell->listIndex;
     AudioMgr::Instance()->BtnSoun();
     view->SetCheckFrame(cell);

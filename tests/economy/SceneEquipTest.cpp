@@ -236,4 +236,31 @@ TEST_F(SceneEquipTest, BackHidesThePickerAndOpensTheModeDialog) {
     EXPECT_TRUE(PatternViewCtrl1::Instance()->GetView()->IsShown());
 }
 
+TEST_F(SceneEquipTest, BadIndexesAndAnUnknownEquippedWeaponChangeNothing) {
+    EquipDataMgr::Instance()->data().equipID = 777;
+    UserDataCtrl::Instance()->data().goldCount = 5000;
+    Open();
+    SceneEquipView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->BeChecked, nullptr);
+    for (const int index : {-1, 21, 999}) {
+        for (const SceneEquipMes id : {SceneEquipMes::CheckOne, SceneEquipMes::EquipClick,
+                                       SceneEquipMes::BuyClick, SceneEquipMes::ADClick}) {
+            MessageSend::Send(id, {std::any(index)});
+        }
+    }
+    MessageSend::Send(SceneEquipMes::ItemClick, {std::any(static_cast<SceneEquipItem*>(nullptr))});
+    game->RunMs(100.0);
+    EXPECT_EQ(Equipped(), 777);
+    EXPECT_EQ(ShopGame::Gold(), 5000);
+    EXPECT_FALSE(ShopGame::CoinsOpen());
+    // The picker still works afterwards: the free starter offers its equip button.
+    Pick(kStarter);
+    EXPECT_EQ(view->BeChecked, Cell(kStarter));
+    ASSERT_TRUE(Shown(view->equipBtn));
+    game->Tap(kPicker + "EquipBtn");
+    EXPECT_EQ(Equipped(), kStarter);
+    EXPECT_TRUE(Shown(view->equiped));
+}
+
 }  // namespace
