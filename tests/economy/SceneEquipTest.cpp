@@ -210,7 +210,12 @@ TEST_F(SceneEquipTest, EquippingChangesSaveAndHandButNotTheThrownModel) {
 }
 
 TEST_F(SceneEquipTest, ClosingAfterALockedPreviewStartsWithTheSavedWeapon) {
-    Open();
+    // Opened by the run screen's weapon button while the run waits for its first touch.
+    GameLogic::Instance()->SetState(GameState::RunWait);
+    GameRunViewCtrl::Instance();
+    MessageSend::Send(RunningMes::SceneEquip);
+    game->RunMs(800.0);
+    ASSERT_TRUE(Ctrl()->IsOpen);
     Pick(kBuyWeapon);
     ASSERT_EQ(InHand(), kBuyWeapon);
     // The last tapped cell is ignored even after a drag.
@@ -218,6 +223,7 @@ TEST_F(SceneEquipTest, ClosingAfterALockedPreviewStartsWithTheSavedWeapon) {
     EXPECT_EQ(Ctrl()->ChcekIndex, Cell(kBuyWeapon)->listIndex);
 
     game->Tap(kPicker + "close");
+    EXPECT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);
     EXPECT_EQ(InHand(), kStarter);
     EXPECT_EQ(Equipped(), kStarter);
     EXPECT_FALSE(SceneEquipViewCtrl::HasInstance() && SceneEquipViewCtrl::Instance()->GetSceneEquipView());
