@@ -74,7 +74,7 @@ void EquipViewCtrl::OpenFrom() {
         SetLanguage();
     }
     // The automatic selection is silent.
-    Play = false;
+    MainViewCtrl::Instance()->Play = false;
     const int32_t equipped = EquipDataMgr::Instance()->data().equipID;
     const int32_t index = IndexOfID(equipped);
     if (index >= 0) ItemClick(index);
@@ -134,7 +134,9 @@ void EquipViewCtrl::ItemClick(int32_t index) {
     }
     if (view->SelectItem(index)) {
         const EquipList* data = RowOf(row->equipID);
-        if (Play && data && !data->soundName.empty()) AudioMgr::Instance()->PlayOneShot(data->soundName);
+        if (MainViewCtrl::Instance()->Play && data && !data->soundName.empty()) {
+            AudioMgr::Instance()->PlayOneShot(data->soundName);
+        }
         view->SetTitle(data ? data->quality : 0);
         if (row->IsOwned()) {
             view->EquipWeapon(index);
@@ -144,7 +146,7 @@ void EquipViewCtrl::ItemClick(int32_t index) {
         row->PlaySelectAnim();
         view->PlayTitleAnim();
     }
-    Play = true;
+    MainViewCtrl::Instance()->Play = true;
     NowItemIndex = index;
 }
 

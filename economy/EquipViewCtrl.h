@@ -19,9 +19,6 @@ class EquipViewCtrl : public ViewCtrl<EquipViewCtrl> {
     bool firstOpen = true;  // the rows are built on the first open
     bool Opening = false;   // true while the shop is open
     int32_t NowItemIndex = -1;
-    // Whether a selection plays the weapon's sound; off for the automatic selection of an
-    // opening, on after it.
-    bool Play = false;
 
     EquipViewCtrl() { UIManager::RegisterView<EquipView>(UIView::EquipView); }
 

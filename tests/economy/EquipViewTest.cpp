@@ -7,6 +7,7 @@
 #include "config/LanguageMgr.h"
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
+#include "music/AudioMgr.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
 #include "player/PlayerLogic.h"
@@ -253,6 +254,28 @@ TEST(EquipViewTest, TheOreMineEquipsTheWeaponItUnlocked) {
     game.Tap(RowPath(kBuy, "bg"));
     ShopGame::Shop()->RefreshEquip();
     EXPECT_EQ(ShopGame::View()->lastItemIndex, row->realIndex);
+}
+
+// Whether the weapon's selection sound was asked for since the last Forget.
+bool SoundAsked(const std::string& name) { return AudioMgr::Instance()->OneShot.count(name) != 0; }
+void Forget(const std::string& name) { AudioMgr::Instance()->OneShot.erase(name); }
+
+TEST(EquipViewTest, OnlyASelectionByThePlayerPlaysTheWeaponsSound) {
+    ShopGame game;
+    game.OpenShop();
+    Forget("Equip/choose03");
+    game.Tap(RowPath(kBuy, "bg"));
+    EXPECT_TRUE(SoundAsked("Equip/choose03"));
+    // The row already selected: no sound again.
+    Forget("Equip/choose03");
+    game.Tap(RowPath(kBuy, "bg"));
+    EXPECT_FALSE(SoundAsked("Equip/choose03"));
+    // Coming back selects the equipped weapon again, silently.
+    game.CloseShop();
+    Forget("Equip/choose01");
+    game.OpenShop();
+    EXPECT_EQ(ShopGame::View()->lastItemIndex, ShopGame::Row(kFree)->realIndex);
+    EXPECT_FALSE(SoundAsked("Equip/choose01"));
 }
 
 TEST(EquipViewTest, MessagesAreIgnoredWhileTheShopIsClosed) {
