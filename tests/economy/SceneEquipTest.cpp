@@ -6,10 +6,13 @@
 #include <any>
 #include <cmath>
 
+#include "config/LanguageMgr.h"
 #include "economy/SceneEquipViewCtrl.h"
 #include "economy/SingInViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "gameplay/GameLogic.h"
+#include "platform/render/TextLayout.h"
+#include "platform/uikit/RectTransform.h"
 #include "platform/uikit/ScrollRect.h"
 #include "platform/uikit/Text.h"
 #include "player/Bullet.h"
@@ -267,6 +270,41 @@ TEST_F(SceneEquipTest, BadIndexesAndAnUnknownEquippedWeaponChangeNothing) {
     game->Tap(kPicker + "EquipBtn");
     EXPECT_EQ(Equipped(), kStarter);
     EXPECT_TRUE(Shown(view->equiped));
+}
+
+TEST_F(SceneEquipTest, EveryWeaponsTextsFitInEveryLanguage) {
+    Open();
+    SceneEquipView* view = View();
+    const std::vector<std::pair<std::string, platform::Text*>> texts = {
+        {"name", view->name},
+        {"describe", view->describe},
+        {"EquipBtn", view->equipBtn->Find("Text")->GetComponent<platform::Text>()},
+        {"ADBtn", view->aDBtn->Find("Text")->GetComponent<platform::Text>()},
+        {"close", view->Find("close/Text")->GetComponent<platform::Text>()},
+        {"title", view->Find("title")->GetComponent<platform::Text>()}};
+    for (const Country country :
+         {Country::Arabic,   Country::Chinese,     Country::English,    Country::French,
+          Country::German,   Country::Hungarian,   Country::Indonesian, Country::Italian,
+          Country::Japanese, Country::Korean,      Country::Polish,     Country::Portuguese,
+          Country::Romanian, Country::Belarusian,  Country::Spanish,    Country::Thailanguage,
+          Country::Turkish,  Country::Ukrainian,   Country::Vietnamese, Country::ChineseSimplified,
+          Country::Farsi,    Country::BahasaMelayu}) {
+        LanguageMgr::Instance()->SetCountry(country);
+        Ctrl()->SetLanguage();
+        for (const auto& item : view->lists) {
+            view->SetName(static_cast<SceneEquipItem*>(item.get())->ID);
+            for (const auto& [what, text] : texts) {
+                const platform::UiRect rect = platform::RectTransform::RectOf(text->GetNode());
+                const glm::vec2 box{rect.width, rect.height};
+                const platform::TextLayout& layout = text->Layout(box, 1.0f);
+                EXPECT_LE(layout.size.x, box.x + 0.5f)
+                    << what << " " << static_cast<int>(country) << " " << text->text;
+                EXPECT_LE(layout.size.y, box.y + 0.5f)
+                    << what << " " << static_cast<int>(country) << " " << text->text;
+                EXPECT_FALSE(text->text.empty()) << what << " " << static_cast<int>(country);
+            }
+        }
+    }
 }
 
 }  // namespace
