@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "config/SongList.h"
+#include "economy/SingInViewCtrl.h"
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
@@ -49,6 +50,9 @@ std::string SongIds() {
 void SkipTutorial() { UserDataCtrl::Instance()->WriteNovice(); }
 
 void StartSong(int32_t songId) {
+    // A song named on the command line goes straight to its run: the day's sign-in offer
+    // would cover the start area.
+    if (SingInViewCtrl::HasInstance()) SingInViewCtrl::Instance()->DisposeFrom();
     SongViewCtrl::Instance()->curSongID = songId;
     BlockLogic* blocks = BlockLogic::Instance();
     blocks->ToPalyMp3Id = songId;

@@ -2,6 +2,7 @@
 
 #include "config/LanguageMgr.h"
 #include "economy/EquipViewCtrl.h"
+#include "economy/SingInViewCtrl.h"
 #include "frame/AppConstant.h"
 #include "frame/AppLayers.h"
 #include "frame/AppSet.h"
@@ -29,6 +30,7 @@
 #include "services/AnalyticsMgr.h"
 #include "ui/MainBGViewCtrl.h"
 #include "ui/MainViewCtrl.h"
+#include "ui/SettingViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -113,6 +115,8 @@ void GameStart::CreateMainImage() {
 
 void GameStart::SpecialRoot() {
     CommonComs::TipsImage = RootTools::CreateImage(CommonComs::SecondUIRoot);
+    // The dimming behind a pop-up: the night blue, see-through.
+    CommonComs::TipsImage->color = {0.086f, 0.102f, 0.169f, 0.75f};
     platform::Node* moveRoot = RootTools::CreatCanvasChildRoot("UICanMoveRoot");
     CommonComs::UICanMoveRoot = moveRoot;
     moveRoot->AddComponent<platform::RectTransform>()->SetSize(
@@ -136,6 +140,8 @@ void GameStart::InitDefaultWind() {
     GameLogic::Instance()->SetState(GameState::Wind);
     // Made once here so that the first visit finds the screen ready; silently, as the menu
     // opens it.
+    SettingViewCtrl::Instance()->OpenFrom();
+    SettingViewCtrl::Instance()->CloseFrom();
     MainViewCtrl::Instance()->Play = false;
     EquipViewCtrl::Instance()->OpenFrom();
     EquipViewCtrl::Instance()->CloseFrom();
@@ -153,7 +159,11 @@ void GameStart::InitDefaultWind() {
 }
 
 void GameStart::CheckNoviceGuide() {
-    if (NoviceGuide::Instance()->IsNoviceGuide()) NoviceGuide::Instance()->PlaySong();
+    if (NoviceGuide::Instance()->IsNoviceGuide()) {
+        NoviceGuide::Instance()->PlaySong();
+    } else if (SingInViewCtrl::CanSingIn()) {
+        SingInViewCtrl::Instance()->OpenFrom();
+    }
 }
 
 void GameStart::InitScript() {

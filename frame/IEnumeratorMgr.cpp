@@ -40,17 +40,17 @@ void IEnumeratorMgr::LoadSceneAsyc(const std::string& sceneName, std::function<v
 void IEnumeratorMgr::LoadScene(const std::string& sceneName, std::function<void()> initCb) {
     auto mine = platform::SceneGraph::Instance().LoadSceneAsync(sceneName);
     asyncOperation = mine;
-    // The job looks at the shared field, not at its own request: a finished load there is
-    // served, a newer unfinished one ends this job.
+    // Each job serves its own request: a newer one ends this job, so the newer callback is
+    // never taken by an older job (the menu's empty scene, then a song's scene at once).
     Start([this, mine, initCb = std::move(initCb)] {
         auto current = asyncOperation;
-        if (!current) return true;
+        if (!current || current != mine) return true;
         if (current->isDone) {
             asyncOperation.reset();
             if (initCb) initCb();
             return true;
         }
-        return current != mine;
+        return false;
     });
 }
 

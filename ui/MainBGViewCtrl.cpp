@@ -12,7 +12,7 @@
 #include "player/NoviceGuide.h"
 #include "player/PlayerLogic.h"
 #include "player/SceneMgr.h"
-#include "ui/UIManager.h"
+#include "ui/SettingViewCtrl.h"
 
 namespace {
 
@@ -21,10 +21,8 @@ void EnableImages(bool on) {
     if (CommonComs::MainImage2) CommonComs::MainImage2->SetEnabled(on);
 }
 
-bool SettingsOpen() {
-    ViewBase* view = UIManager::Instance()->GetView(UIView::SettingView);
-    return view && view->IsShown();
-}
+// Back from the settings the music is still playing: it is not restarted.
+bool SettingsOpen() { return SettingViewCtrl::HasInstance() && SettingViewCtrl::Instance()->IsSettingWnd; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
 #include "economy/EquipViewCtrl.h"
+#include "economy/SingInViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "music/AudioMgr.h"
 #include "platform/tween/DelayedCall.h"
@@ -18,6 +19,7 @@
 #include "services/AdvertMgr.h"
 #include "ui/DIYTool.h"
 #include "ui/MainBGViewCtrl.h"
+#include "ui/SettingViewCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -83,7 +85,12 @@ void MainViewCtrl::OpenFrom() {
     platform::tween::DelayedCall(
         0.5f, [this] { MeasureGoldPos(); }, view->LifeToken());
     EffectMgr::Instance()->HideEffect(EffectType::BS_Effect_GunSpeed_001);
-    PreviewEquip::Instance()->ShowEquip();
+    // The stand weapon belongs to the shop page; over the song rows it would hide them.
+    if (mainSwitch == MainSwitch::Equip) {
+        PreviewEquip::Instance()->ShowEquip();
+    } else {
+        PreviewEquip::Instance()->HideEquip();
+    }
 }
 
 void MainViewCtrl::CloseFrom() {
@@ -117,6 +124,7 @@ void MainViewCtrl::UpdateTitle(int goldCount) {
 void MainViewCtrl::MusicClick() {
     if (EquipViewCtrl::HasInstance()) EquipViewCtrl::Instance()->CloseFrom();
     SongViewCtrl::Instance()->OpenFrom();
+    if (PreviewEquip::HasInstance()) PreviewEquip::Instance()->HideEquip();
     mainSwitch = MainSwitch::Music;
     if (firstClick) {
         firstClick = false;
@@ -136,6 +144,7 @@ void MainViewCtrl::EquipClick() {
 void MainViewCtrl::SettingClick() {
     AudioMgr::Instance()->BtnSoun();
     CloseFrom();
+    SettingViewCtrl::Instance()->OpenFrom();
 }
 
 void MainViewCtrl::AddGoldClick() {
@@ -158,7 +167,10 @@ void MainViewCtrl::RefeshGold() {
     if (MainView* view = GetMainView()) view->SetGold(UserDataCtrl::Instance()->GetAllGold());
 }
 
-void MainViewCtrl::SingInClick() { AudioMgr::Instance()->BtnSoun(); }
+void MainViewCtrl::SingInClick() {
+    AudioMgr::Instance()->BtnSoun();
+    SingInViewCtrl::Instance()->OpenFrom();
+}
 
 void MainViewCtrl::StoreClick() {
     mainSwitch = MainSwitch::Store;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/SystemBack.h"
+#include "config/LanguageMgr.h"
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
 #include "economy/EquipViewCtrl.h"
@@ -22,12 +23,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/headless/HeadlessTap.h"
 #include "platform/core/Random.h"
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/Paths.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
+#include "platform/uikit/UiLayout.h"
 #include "save/UserDataCtrl.h"
+#include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"
 #include "ui/LBX.h"
@@ -252,6 +257,75 @@ TEST_F(MainViewTest, ShapesWrapToTheTopAndAtMostTwoStarsStartEveryFiveSeconds) {
     MainBGViewCtrl::Instance()->Close();
     EXPECT_FALSE(effect->play);
     EXPECT_FALSE(CommonComs::MainImage1->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::CountPixels;
+using testing_support::Region;
+
+// Both pages of the menu drawn for real (GL under Xvfb) in English, Arabic and Japanese,
+// written to <build>/pictures/screens/; each is checked for the highlight of its page.
+class MainViewPicture : public MainViewTest {
+  protected:
+    void SetUp() override {
+        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        MainViewTest::SetUp();
+        platform::SetScreen({360, 780});
+        std::string error;
+        renderer = platform::Renderer::Create(&error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        LanguageMgr::Instance()->m_Country = Country::English;
+        MainViewTest::TearDown();
+    }
+    platform::ImagePixels Draw(const std::string& file) {
+        platform::SceneGraph& graph = platform::SceneGraph::Instance();
+        platform::UpdateUiLayout(graph);
+        renderer->Render(graph);
+        platform::ImagePixels picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture));
+        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(platform::WritePng(dir / file, picture));
+        return picture;
+    }
+    std::unique_ptr<platform::Renderer> renderer;
+};
+
+TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
+    struct Lang {
+        Country country;
+        const char* code;
+    };
+    const Lang langs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+    // The bottom bar's two halves in a picture at half the reference size.
+    const Region musicTab{6, 700, 174, 778};
+    const Region equipTab{186, 700, 354, 778};
+    const auto cyan = [](int r, int g, int b) { return r < 120 && g > 180 && b > 200; };
+    for (const char* page : {"Music", "Equip"}) {
+        Tap(std::string("Bottom/") + page);
+        ui->Frames(30);  // the highlight's fade
+        const bool music = std::string(page) == "Music";
+        for (const Lang& lang : langs) {
+            SCOPED_TRACE(std::string(page) + " " + lang.code);
+            LanguageMgr::Instance()->m_Country = lang.country;
+            Ctrl()->SetLanguage();
+            if (SongViewCtrl::HasInstance()) SongViewCtrl::Instance()->SetLanguage();
+            if (EquipViewCtrl::HasInstance()) EquipViewCtrl::Instance()->SetLanguage();
+            ui->Frames(1);
+            const platform::ImagePixels pic =
+                Draw(std::string("MainView_") + page + "_" + lang.code + ".png");
+            ASSERT_GT(pic.width, 0);
+            EXPECT_GT(CountPixels(pic, music ? musicTab : equipTab, cyan), 100);
+            EXPECT_LT(CountPixels(pic, music ? equipTab : musicTab, cyan), 20);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "economy/SingInViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -22,6 +23,9 @@ void ResetTestControllers();
 class UiGame {
   public:
     UiGame() : backend_(MakeBackend()), game_() {
+        // A fresh profile is due its sign-in reward, offered at boot above every screen;
+        // the screens under test start without it (its own tests open it).
+        if (SingInViewCtrl::HasInstance()) SingInViewCtrl::Instance()->DisposeFrom();
         platform::headless::ClearScript();
         // The test screens' templates are found beside the game's.
         platform::Folders folders = platform::DefaultFolders();
