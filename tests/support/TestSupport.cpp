@@ -99,8 +99,15 @@ BootedGame::BootedGame(double frameMs, bool firstLaunch) : frameSeconds_(frameMs
     UserData& profile = UserDataCtrl::Instance()->data();
     const int firstLogic = profile.FirstLogic;
     if (!firstLaunch) profile.FirstLogic = 1;
+    // Nor does it offer the day's sign-in: claimed "now" while booting, in memory only.
+    SingInData& singIn = SingInDataCtrl::Instance()->data();
+    const SingInData singInBefore = singIn;
+    if (!firstLaunch) singIn.lastSingInTime = platform::UnixNowSeconds();
     app::Boot();
-    if (!firstLaunch) UserDataCtrl::Instance()->data().FirstLogic = firstLogic;
+    if (!firstLaunch) {
+        UserDataCtrl::Instance()->data().FirstLogic = firstLogic;
+        SingInDataCtrl::Instance()->data() = singInBefore;
+    }
 }
 
 BootedGame::~BootedGame() {

@@ -51,8 +51,8 @@ class TempDir {
 
 // The game booted on a temp data folder with a fresh key-value store; frames advance a
 // fixed step. Tears everything down in the destructor. The profile is a new player's, but
-// the boot does not start the tutorial run (each test starts the run it needs) unless
-// `firstLaunch` asks for the boot a new player sees.
+// the boot neither starts the tutorial run (each test starts the run it needs) nor offers the
+// day's sign-in unless `firstLaunch` asks for the boot a new player sees.
 class BootedGame {
   public:
     explicit BootedGame(double frameMs = 1000.0 / 60.0, bool firstLaunch = false);
