@@ -46,6 +46,7 @@ class ViewCtrl : public Utils::Singleton<T>, public IEventLister {
     virtual void DisposeFrom() {
         UIManager::Instance()->Dispose(_UIType());
         UnRegistEventListen(this);
+        LanguageRelabel::Remove(this);
         View.reset();
         if (Utils::Singleton<T>::HasInstance() && Utils::Singleton<T>::Instance() == this)
             Utils::Singleton<T>::ResetInstance();
@@ -70,8 +71,10 @@ class ViewCtrl : public Utils::Singleton<T>, public IEventLister {
   protected:
     // A language switch relabels this screen while its view exists.
     ViewCtrl() {
+        // A retired controller is kept alive but no longer drives its screen.
         LanguageRelabel::Add(this, [this] {
-            if (GetView()) SetLanguage();
+            if (Utils::Singleton<T>::HasInstance() && Utils::Singleton<T>::Instance() == this && GetView())
+                SetLanguage();
         });
     }
 };
