@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "config/Country.h"
+#include "config/LanguageMgr.h"
 #include "frame/MessageCtrl.h"
 #include "platform/ads/StandInAds.h"
+#include "platform/render/TextLayout.h"
+#include "platform/scene/Node.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/Text.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsNames.h"
@@ -228,6 +234,39 @@ TEST(SingInTest, DoubledClaimIsPaidOnlyWhenTheAdPays) {
     const auto gains = SingInGains();
     ASSERT_EQ(gains.size(), 1u);
     EXPECT_NE(gains[0].dump().find("200"), std::string::npos);
+}
+
+TEST(SingInTest, EveryTextFitsItsRectangleInEveryLanguage) {
+    SingInGame s;
+    const Country countries[] = {
+        Country::Arabic,       Country::Chinese,    Country::English,   Country::French,     Country::German,
+        Country::Hungarian,    Country::Indonesian, Country::Italian,   Country::Japanese,   Country::Korean,
+        Country::Polish,       Country::Portuguese, Country::Romanian,  Country::Belarusian, Country::Spanish,
+        Country::Thailanguage, Country::Turkish,    Country::Ukrainian, Country::Vietnamese, Country::Farsi,
+        Country::BahasaMelayu,
+    };
+    for (Country country : countries) {
+        SCOPED_TRACE(static_cast<int>(country));
+        LanguageMgr::Instance()->SetCountry(country);
+        s.OpenSingIn();
+        const SingInView* view = SingInGame::View();
+        ASSERT_TRUE(view && view->Ui());
+        std::vector<platform::Text*> texts;
+        view->Ui()->GetComponentsInChildren(texts);
+        ASSERT_GE(texts.size(), 17u);  // title, two buttons, seven days and their coins
+        for (const platform::Text* t : texts) {
+            const auto* rect = t->GetNode() ? t->GetNode()->GetComponent<platform::RectTransform>() : nullptr;
+            ASSERT_TRUE(rect);
+            const glm::vec2 box = rect->Size();
+            const platform::TextLayout& layout = t->Layout(box, 1.0f);
+            EXPECT_FALSE(layout.missingGlyphs) << t->text;
+            EXPECT_LE(layout.size.x, box.x + 0.5f) << t->text;
+            EXPECT_LE(layout.size.y, box.y + 0.5f) << t->text;
+            EXPECT_EQ(layout.lineCount, 1) << t->text;
+        }
+        signin_test::RetireSingIn();
+    }
+    LanguageMgr::Instance()->SetCountry(Country::English);
 }
 
 }  // namespace
