@@ -1,5 +1,6 @@
 #include "ui/LanguageView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/Language_List.h"
@@ -55,4 +56,20 @@ LanguageItem* LanguageView::ItemOf(int m_enum) const {
     for (const auto& item : items)
         if (item && item->m_enum == m_enum) return item.get();
     return nullptr;
+}
+
+void LanguageView::ShowItem(int m_enum) {
+    LanguageItem* item = ItemOf(m_enum);
+    platform::Node* content = Find("List/Viewport/Content");
+    platform::Node* viewport = Find("List/Viewport");
+    if (!item || !content || !viewport) return;
+    auto* contentRect = content->GetComponent<platform::RectTransform>();
+    auto* viewRect = viewport->GetComponent<platform::RectTransform>();
+    auto* rowRect = item->rectTrans();
+    if (!contentRect || !viewRect || !rowRect) return;
+    const float viewHeight = viewRect->Rect().height;
+    const float rowMiddle = -rowRect->AnchoredPosition().y + rowRect->Size().y / 2.0f;
+    const float most = std::max(0.0f, contentRect->Size().y - viewHeight);
+    contentRect->SetAnchoredPosition({0.0f, std::clamp(rowMiddle - viewHeight / 2.0f, 0.0f, most)});
+    platform::LayoutSubtree(content);
 }

@@ -27,4 +27,6 @@ class LanguageView : public ViewBase {
     // One row per language of the table, in table order (made again on each call).
     void FillList();
     LanguageItem* ItemOf(int m_enum) const;
+    // Scrolls the list so that the row of `m_enum` is in sight (centred where the list allows).
+    void ShowItem(int m_enum);
 };

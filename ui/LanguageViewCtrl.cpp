@@ -44,6 +44,7 @@ void LanguageViewCtrl::OpenFrom() {
     if (!view) return;
     view->FillList();
     if (LanguageItem* item = view->ItemOf(LastEnum)) item->SetCheck(true);
+    view->ShowItem(LastEnum);
 }
 
 void LanguageViewCtrl::SetLanguage() {

@@ -1,0 +1,99 @@
+// The settings, sensitivity and language screens drawn for real (GL under Xvfb) in English,
+// Arabic and Japanese, written to <build>/pictures/screens/ for a reviewer; each picture is
+// checked for the marks the layout puts in place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/uikit/UiLayout.h"
+#include "tests/support/Pictures.h"
+#include "tests/ui/SettingFixture.h"
+
+namespace {
+
+using namespace settings_test;
+using testing_support::CountPixels;
+using testing_support::Region;
+
+class SettingPicture : public SettingFixture {
+  protected:
+    void SetUp() override {
+        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        SettingFixture::SetUp();
+        platform::SetScreen({360, 780});
+        std::string error;
+        renderer = platform::Renderer::Create(&error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        SettingFixture::TearDown();
+    }
+    platform::ImagePixels Draw(const std::string& file) {
+        platform::SceneGraph& graph = platform::SceneGraph::Instance();
+        platform::UpdateUiLayout(graph);
+        renderer->Render(graph);
+        platform::ImagePixels picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture));
+        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(platform::WritePng(dir / file, picture));
+        return picture;
+    }
+    std::unique_ptr<platform::Renderer> renderer;
+};
+
+struct Lang {
+    Country country;
+    const char* code;
+};
+constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+
+bool Green(int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 40; }
+
+TEST_F(SettingPicture, TheSettingsShowTheirSwitchesInEachLanguage) {
+    AppSetDataCtrl::Instance()->SetSoundAndVibration(0, 1);
+    OpenSettings();
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        SettingViewCtrl::Instance()->SetLanguage();
+        ui->Frames(1);
+        const platform::ImagePixels pic = Draw(std::string("SettingView_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // Half the reference size: sound's switch is on (green), vibration's is off.
+        const Region sound{275, 115, 335, 145};
+        const Region vibration{275, 185, 335, 215};
+        EXPECT_GT(CountPixels(pic, sound, Green), 250);
+        EXPECT_LT(CountPixels(pic, vibration, Green), 20);
+    }
+}
+
+TEST_F(SettingPicture, TheSensitivityDialogAndTheLanguageListInEachLanguage) {
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        LanguageViewCtrl::LastEnum = static_cast<int>(lang.country);
+        SensitivitySetViewCtrl::Instance()->OpenFrom();
+        ui->Frames(30);
+        const platform::ImagePixels sens = Draw(std::string("SensitivitySet_") + lang.code + ".png");
+        ASSERT_GT(sens.width, 0);
+        // The green exit button near the dialog's bottom.
+        EXPECT_GT(CountPixels(sens, Region{130, 460, 230, 490}, Green), 1000);
+        SensitivitySetViewCtrl::Instance()->DisposeFrom();
+
+        LanguageViewCtrl::Instance()->OpenFrom();
+        ui->Frames(2);
+        const platform::ImagePixels list = Draw(std::string("Language_") + lang.code + ".png");
+        ASSERT_GT(list.width, 0);
+        // One green check mark, at the right of the marked row.
+        EXPECT_GT(CountPixels(list, Region{300, 100, 360, 780}, Green), 300);
+        LanguageViewCtrl::Instance()->DisposeFrom();
+    }
+}
+
+}  // namespace
