@@ -10,14 +10,17 @@
 #include "economy/SceneEquipViewCtrl.h"
 #include "economy/SingInViewCtrl.h"
 #include "frame/MessageCtrl.h"
+#include "gameplay/GameLogic.h"
 #include "platform/assets/ImageFile.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
 #include "platform/scene/SceneGraph.h"
 #include "save/EquipDataMgr.h"
+#include "save/UserDataCtrl.h"
 #include "tests/economy/EquipShopFixture.h"
 #include "tests/support/Pictures.h"
+#include "ui/GameRunViewCtrl.h"
 #include "ui/MainViewCtrl.h"
 
 namespace {
@@ -101,6 +104,24 @@ TEST_F(SceneEquipPicture, PickerInThreeLanguages) {
         EXPECT_GT(CountPixels(ad, Region{0, h / 2, w, h}, Blue), 3000);
         SceneEquipViewCtrl::Instance()->DisposeFrom();
     }
+}
+
+// As the player gets there: a run waits for its first touch and the run screen's weapon
+// button is tapped; the picker stands over the run screen and the track.
+TEST_F(SceneEquipPicture, OpenedFromTheWaitingRun) {
+    UserDataCtrl::Instance()->WriteNovice();
+    GameLogic::Instance()->GameReady();
+    GameLogic::Instance()->SetState(GameState::RunWait);
+    GameRunViewCtrl::Instance()->OpenFrom();
+    game->Frames(2);
+    game->Tap("MainUIRoot/GameRunView/EquipBtn");
+    game->RunMs(800.0);
+    ASSERT_TRUE(SceneEquipViewCtrl::Instance()->IsOpen);
+    const platform::ImagePixels run = Draw("SceneEquipView_run_en");
+    EXPECT_GT(CountPixels(run, Region{0, run.height / 2, run.width, run.height}, Green), 8000);
+    game->Tap("MainUIRoot/SceneEquipView/close");
+    EXPECT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);
+    GameRunViewCtrl::Instance()->DisposeFrom();
 }
 
 }  // namespace
