@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -65,7 +66,7 @@ class RunScreenTest : public ::testing::Test {
         platform::headless::TapNode(ui.NextFrame(), path);
         ui.Frames(frames);
     }
-    void Seconds(double s) { ui.Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void Seconds(double s) { ui.Frames(static_cast<int>(std::lround(s * 60.0))); }
 
     static std::vector<nlohmann::json> Events(std::string_view name) {
         platform::analytics::FlushEvents();
