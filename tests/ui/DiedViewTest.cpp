@@ -149,6 +149,24 @@ TEST_F(DiedViewTest, ThreeHundredCoinsReviveAndTheNextTouchResumesTheRun) {
     EXPECT_FALSE(Shown(run->guide));
 }
 
+TEST_F(DiedViewTest, AReviveResumesThePhaseTheRunDiedIn) {
+    // A death in the coin lane goes back to the lane, not to a second song.
+    for (const GameState phase : {GameState::BlockRun, GameState::GoldRun}) {
+        SCOPED_TRACE(GameStateName(phase));
+        OpenRun();
+        GameLogic::Instance()->SetState(phase);
+        GameLogic::Instance()->GameOver();
+        SetCoins(300);
+        MessageSend::Send(DiedMes::GoldBuy);
+        ASSERT_EQ(GameLogic::Instance()->State(), GameState::AdsWait);
+        platform::headless::ScriptCall(ui.NextFrame(), [] { platform::SetPointerDown({40.0f, 40.0f}); });
+        ui.Frames(1);
+        EXPECT_EQ(GameLogic::Instance()->State(), phase);
+        platform::headless::ScriptCall(ui.NextFrame(), [] { platform::SetPointerUp({40.0f, 40.0f}); });
+        ui.Frames(1);
+    }
+}
+
 TEST_F(DiedViewTest, TheAdReviveFreezesTheCountdownWhileTheAdPlays) {
     ASSERT_NE(AdvertMgr::loadState(), 0);
     Die();
