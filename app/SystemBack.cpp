@@ -14,7 +14,7 @@ namespace app {
 namespace {
 
 // The names the screens give the button that leaves them, in order of preference.
-constexpr std::array<std::string_view, 8> kBackNames = {"Close", "CloseBtn",    "BackBtn", "Back",
+constexpr std::array<std::string_view, 9> kBackNames = {"Close", "CloseBtn",    "BackBtn", "Back", "back",
                                                         "No",    "NoThanksBtn", "Cancel",  "Pause"};
 
 int RootRank(const platform::Node* root) {

@@ -142,6 +142,8 @@ void GameStart::InitDefaultWind() {
     // opens it.
     SettingViewCtrl::Instance()->OpenFrom();
     SettingViewCtrl::Instance()->CloseFrom();
+    // Made, not visited: the menu music must not wait for a return from the settings.
+    SettingViewCtrl::Instance()->IsSettingWnd = false;
     MainViewCtrl::Instance()->Play = false;
     EquipViewCtrl::Instance()->OpenFrom();
     EquipViewCtrl::Instance()->CloseFrom();

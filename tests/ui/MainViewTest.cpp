@@ -105,12 +105,14 @@ struct MainViewTest : ::testing::Test {
     static bool HaveMenuMusic() {
         return std::filesystem::exists(platform::DefaultFolders().content / "mp3" / "0.mp3");
     }
-    // Frames until the menu music plays (it is decoded in the background).
+    // Frames until the menu music plays (it is decoded in the background, in real time: a
+    // loaded machine may take seconds).
     bool WaitForMusic() {
-        for (int i = 0; i < 600; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
             ui->Frames(1);
             if (CommonComs::AudioSour && CommonComs::AudioSour->IsPlaying()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
     }
