@@ -58,6 +58,9 @@ bool IsKnownKey(std::string_view key) {
     return key == "cdn_host" || key == "sign_key" || key == "time_url" || key == "ca_file";
 }
 
+// Keys of the other services that read cadence.cfg (audio, ads): not ours, but not unknown.
+bool IsOtherServiceKey(std::string_view key) { return key == "audio_offset_ms" || key == "ads_fault"; }
+
 // Notepad's UTF-8 files start with one.
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -145,6 +148,7 @@ std::vector<std::string> CheckNetConfig(std::string_view text) {
             warnings.push_back(where + " has no key before '=', ignored");
             continue;
         }
+        if (IsOtherServiceKey(line.key)) continue;
         if (!IsKnownKey(line.key)) {
             // A pasted signing key is never shown, even in the place of a key.
             const std::string shown = IsWellFormedKey(line.key) ? std::string("(not shown)")
