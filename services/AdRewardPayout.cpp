@@ -23,9 +23,9 @@ namespace {
 constexpr std::string_view kTag = "AdvertMgr";
 
 void LogCoinGain(std::string_view kind, int amount) {
-    AnalyticsMgr::Instance()->LoginEvent(AnalyticsEvent::Coin_gain,
-                                         {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, kind),
-                                          AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, amount)});
+    AnalyticsMgr::Instance()->LoginEvent(
+        AnalyticsEvent::Coin_gain, {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, kind),
+                                    AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, amount)});
 }
 
 bool UnlockSong(int id) {
@@ -45,7 +45,8 @@ bool UnlockSong(int id) {
 bool Revive() {
     GameLogic* logic = GameLogic::Instance();
     if (logic->State() != GameState::Died) {
-        platform::Logf(platform::LogLevel::Warning, kTag, "revive reward after the run left Died ({}): nothing paid",
+        platform::Logf(platform::LogLevel::Warning, kTag,
+                       "revive reward after the run left Died ({}): nothing paid",
                        GameStateName(logic->State()));
         return false;
     }

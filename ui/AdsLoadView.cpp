@@ -19,7 +19,8 @@ void AdsLoadView::OpenFrom() {
     // One endless turn per open; linked to the ring, so it dies with the view.
     platform::tween::KillTweensOf(spinner);
     spinner->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-    platform::tween::LocalRotateTo(spinner, {0.0f, 0.0f, -360.0f}, 1.0f, platform::tween::RotateMode::Beyond360)
+    platform::tween::LocalRotateTo(spinner, {0.0f, 0.0f, -360.0f}, 1.0f,
+                                   platform::tween::RotateMode::Beyond360)
         .SetEase(platform::tween::Ease::Linear)
         .SetLoops(platform::tween::kInfiniteLoops)
         .SetLink(spinner->Handle());

@@ -31,7 +31,9 @@ class AdsGame {
 
     static AdvertMgr* Ads() { return AdvertMgr::Instance(); }
     static platform::StandInAds* Service() { return platform::InstalledStandIn(); }
-    static bool OverlayUp() { return AdsLoadViewCtrl::HasInstance() && AdsLoadViewCtrl::Instance()->ISLoading; }
+    static bool OverlayUp() {
+        return AdsLoadViewCtrl::HasInstance() && AdsLoadViewCtrl::Instance()->ISLoading;
+    }
     // The toast's text, "" when no toast was made.
     static std::string Toast();
 

@@ -48,8 +48,8 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         {ADRewardType::Gold, 100, nothing, Gold, 100},
         {ADRewardType::EquipGold, 150, nothing, Gold, 150},
         {ADRewardType::TitleGold, 200, nothing, Gold, 200},
-        {ADRewardType::SingIn, 100, nothing, [] { return Gold() * 10 + SingInDataCtrl::Instance()->data().day; },
-         1001},
+        {ADRewardType::SingIn, 100, nothing,
+         [] { return Gold() * 10 + SingInDataCtrl::Instance()->data().day; }, 1001},
         {ADRewardType::GetEquip, 2, nothing, [] { return EquipDataMgr::Instance()->GetProgress(2); }, 1},
         {ADRewardType::GetScene, 2, nothing, [] { return SceneDataCtrl::Instance()->GetProgress(2); }, 1},
         {ADRewardType::ContinueGame, 0, died,
@@ -181,7 +181,8 @@ TEST(AdvertMgrTest, TheInterstitialLeadsBackWhenClosedOrWhenItCannotShow) {
         platform::AdsFault fault;
         AdsState after;
     };
-    for (const Case& c : {Case{platform::AdsFault::None, AdsState::Close}, Case{platform::AdsFault::Show, AdsState::Close}}) {
+    for (const Case& c :
+         {Case{platform::AdsFault::None, AdsState::Close}, Case{platform::AdsFault::Show, AdsState::Close}}) {
         SCOPED_TRACE(std::string(platform::AdsFaultName(c.fault)));
         AdsGame game;
         game.RunMs(1000.0);  // the boot preloaded one
@@ -202,7 +203,9 @@ class SilentAds : public platform::AdsService {
     const char* Name() const override { return "silent"; }
     void Initialize() override { initialized_ = true; }
     bool IsInitialized() const override { return initialized_; }
-    platform::AdHandle Create(platform::AdKind, std::string, platform::AdListener) override { return {++next_}; }
+    platform::AdHandle Create(platform::AdKind, std::string, platform::AdListener) override {
+        return {++next_};
+    }
     void Load(platform::AdHandle) override {}
     bool IsLoaded(platform::AdHandle) const override { return true; }
     void Show(platform::AdHandle) override {}

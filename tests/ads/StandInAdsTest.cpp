@@ -115,8 +115,8 @@ TEST_F(StandInTest, TheRewardComesOnlyAtTheEndAndClosingBeforeItEarnsNothing) {
     EXPECT_TRUE(ads.Presentation().rewardEarned);
     EXPECT_TRUE(ads.CloseShownAd());
     Run(10000.0);
-    EXPECT_EQ(watched.Events(),
-              (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening, AdEvent::EarnedReward, AdEvent::Closed}));
+    EXPECT_EQ(watched.Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening,
+                                                      AdEvent::EarnedReward, AdEvent::Closed}));
 }
 
 TEST_F(StandInTest, LoadsThatCannotWorkFailWithAReason) {
