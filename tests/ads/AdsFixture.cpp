@@ -1,6 +1,7 @@
 #include "tests/ads/AdsFixture.h"
 
-#include "frame/GameStart.h"
+#include "platform/device/Vibration.h"
+#include "player/VibrateTool.h"
 #include "ui/UIManager.h"
 
 namespace ads_test {
@@ -25,19 +26,17 @@ void ResetAdsControllers() {
 
 AdsGame::AdsGame(bool excludedDevice) {
     ResetAdsControllers();
+    // The device's bridge decides at boot whether ads may ever start.
+    VibrateTool::ResetInstance();
+    if (excludedDevice) platform::SetVibrationBridge({[](int32_t) {}, [] { return true; }});
     game_ = std::make_unique<testing_support::BootedGame>();
-    if (excludedDevice) {
-        // The boot found the device excluded: its services start again without ads.
-        ResetAdsControllers();
-        platform::InstallAdsService(nullptr);
-        AppSet::IsExcludedDevice = true;
-        GameStart::InitSDK();
-    }
 }
 
 AdsGame::~AdsGame() {
     game_.reset();
     ResetAdsControllers();
+    platform::SetVibrationBridge({});
+    VibrateTool::ResetInstance();
     AppSet::IsExcludedDevice = false;
 }
 

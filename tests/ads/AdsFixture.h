@@ -1,7 +1,7 @@
 #pragma once
 // The game booted on the headless frame clock with the stand-in ads service, fresh ads
-// manager and screens; time runs in whole frames. An excluded device is made by running the
-// boot's service start again with the device marked excluded.
+// manager and screens; time runs in whole frames. An excluded device is one whose vibration
+// bridge says so at boot.
 
 #include <cmath>
 #include <memory>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/ADSID.h"
+#include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "save/EquipDataMgr.h"
@@ -40,7 +41,13 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         GameRunData::Instance()->health = 0;
     };
     const auto nothing = [] {};
-    const auto owned = [] { return UserDataCtrl::Instance()->data().HasSong(kLockedSong) ? 1 : 0; };
+    // Owned, and its run is being prepared at once.
+    const auto owned = [] {
+        return UserDataCtrl::Instance()->data().HasSong(kLockedSong) &&
+                       BlockLogic::Instance()->ToPalyMp3Id == kLockedSong
+                   ? 1
+                   : 0;
+    };
     const Case cases[] = {
         {ADRewardType::Song, kLockedSong, nothing, owned, 1},
         {ADRewardType::NextSong, kLockedSong, nothing, owned, 1},
@@ -54,9 +61,13 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         {ADRewardType::GetScene, 2, nothing, [] { return SceneDataCtrl::Instance()->GetProgress(2); }, 1},
         {ADRewardType::ContinueGame, 0, died,
          [] {
-             return GameRunData::Instance()->health * 100 + static_cast<int>(GameLogic::Instance()->State());
+             const int revives = LogEventDataCtrl::Instance()
+                                     ->GetEventData(BlockLogic::Instance()->lastSongId)
+                                     .ResurgenceCount;
+             return revives * 1000 + GameRunData::Instance()->health * 100 +
+                    static_cast<int>(GameLogic::Instance()->State());
          },
-         3 * 100 + static_cast<int>(GameState::AdsWait)},
+         1000 + 3 * 100 + static_cast<int>(GameState::AdsWait)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ADRewardTypeName(c.type)));
@@ -256,6 +267,7 @@ TEST(AdvertMgrTest, TheBannerShowsAtTheBottomAndHides) {
 
 TEST(AdvertMgrTest, AnExcludedDeviceNeverStartsTheServiceAndItsRequestsTimeOut) {
     AdsGame game(/*excludedDevice=*/true);
+    EXPECT_TRUE(AppSet::IsExcludedDevice);
     EXPECT_FALSE(AdsGame::Service()->IsInitialized());
     AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
     EXPECT_TRUE(AdsGame::OverlayUp());
