@@ -95,19 +95,42 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
     }
 }
 
+TEST(AdvertMgrTest, AnAdLoadedWhileTheOverlayWaitsIsShownAndItsTimeOutStopsWhenItOpens) {
+    AdsGame game;
+    // Asked for before the boot's ad has loaded: it shows as soon as it has.
+    AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
+    game.RunMs(platform::StandInAds::kLoadMs + 300.0);
+    EXPECT_TRUE(AdsGame::Service()->Presentation().fullScreen);
+    EXPECT_TRUE(AdsGame::Ads()->RewardedAdOnScreen());
+    // Past the overlay's 5 s the ad still plays: no failure, the overlay stays until paid.
+    game.RunMs(5000.0 - platform::StandInAds::kLoadMs);
+    EXPECT_TRUE(AdsGame::OverlayUp());
+    EXPECT_EQ(AdsGame::Toast(), "");
+    game.RunMs(AdsGame::kWholeAdMs);
+    EXPECT_EQ(Gold(), 100);
+    EXPECT_EQ(AdsGame::Toast(), "");
+    EXPECT_EQ(LogEventDataCtrl::Instance()->Data().FailAdCount, 0);
+}
+
 TEST(AdvertMgrTest, AnAdThatFailsOrClosesEarlyPaysNothingAndClosesTheOverlay) {
     struct Case {
         platform::AdsFault fault;
+        GameState state;
         const char* toast;
     };
     const Case cases[] = {
-        {platform::AdsFault::Load, "Failed to load the AD"},
-        {platform::AdsFault::Show, "Failed to load the AD"},
-        {platform::AdsFault::CloseEarly, ""},
+        {platform::AdsFault::Load, GameState::Wind, "Failed to load the AD"},
+        {platform::AdsFault::Show, GameState::Died, "Failed to load the AD"},
+        {platform::AdsFault::CloseEarly, GameState::Wind, ""},
+        // Outside the menu, death and results states the toast is left out, but the overlay
+        // still goes.
+        {platform::AdsFault::Load, GameState::GoldRun, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(platform::AdsFaultName(c.fault)));
+        SCOPED_TRACE(std::string(platform::AdsFaultName(c.fault)) + " in " +
+                     std::string(GameStateName(c.state)));
         AdsGame game;
+        GameLogic::Instance()->SetState(c.state);
         AdsGame::Service()->SetFault(c.fault);
         AdsGame::Ads()->InitAdvert(false);  // the boot's load again, under the fault
         game.RunMs(1000.0);
@@ -121,7 +144,7 @@ TEST(AdvertMgrTest, AnAdThatFailsOrClosesEarlyPaysNothingAndClosesTheOverlay) {
         game.RunMs(AdsGame::kWholeAdMs);
         EXPECT_EQ(Gold(), gold);
         EXPECT_FALSE(AdsGame::OverlayUp());
-        EXPECT_EQ(LogEventDataCtrl::Instance()->Data().FailAdCount, c.toast[0] ? 1 : 0);
+        EXPECT_EQ(LogEventDataCtrl::Instance()->Data().FailAdCount, c.toast[0] != '\0' ? 1 : 0);
         EXPECT_EQ(LogEventDataCtrl::Instance()->Data().SuccesADCount, 0);
     }
 }
