@@ -1,5 +1,7 @@
 #include "tests/ads/AdsFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/device/Vibration.h"
 #include "player/VibrateTool.h"
 #include "ui/UIManager.h"
@@ -38,6 +40,14 @@ AdsGame::~AdsGame() {
     platform::SetVibrationBridge({});
     VibrateTool::ResetInstance();
     AppSet::IsExcludedDevice = false;
+}
+
+bool AdsGame::OverlayUp() {
+    ViewBase* view = UIManager::HasInstance() ? UIManager::Instance()->GetView(UIView::AdsLoadView) : nullptr;
+    const bool shown = view && view->IsShown();
+    const bool loading = AdsLoadViewCtrl::HasInstance() && AdsLoadViewCtrl::Instance()->ISLoading;
+    EXPECT_EQ(shown, loading) << "the overlay's screen and its loading flag disagree";
+    return shown;
 }
 
 std::string AdsGame::Toast() {

@@ -31,9 +31,8 @@ class AdsGame {
 
     static AdvertMgr* Ads() { return AdvertMgr::Instance(); }
     static platform::StandInAds* Service() { return platform::InstalledStandIn(); }
-    static bool OverlayUp() {
-        return AdsLoadViewCtrl::HasInstance() && AdsLoadViewCtrl::Instance()->ISLoading;
-    }
+    // The loading overlay's screen is up (not merely flagged as loading).
+    static bool OverlayUp();
     // The toast's text, "" when no toast was made.
     static std::string Toast();
 
