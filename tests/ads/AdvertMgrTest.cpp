@@ -6,12 +6,17 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/ADSID.h"
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/headless/HeadlessTap.h"
 #include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/SceneDataCtrl.h"
@@ -166,6 +171,37 @@ TEST(AdvertMgrTest, AnEmptyUnitIdIsLoggedAndThePlayerSeesTheFailure) {
     }
     row->adsid = unit;
     EXPECT_TRUE(log.Contains("the rewarded ad unit (csv/ADSID row 0) is empty"));
+}
+
+TEST(AdvertMgrTest, ThePlayerClosingTheAdWithItsButtonBeforeTheEndIsPaidNothing) {
+    // Touches come through the headless backend, as a player's would.
+    std::unique_ptr<platform::Backend> backend = platform::CreateHeadlessBackend();
+    std::string error;
+    ASSERT_TRUE(backend->Init(platform::BackendConfig{}, &error)) << error;
+    platform::headless::ClearScript();
+    AdsGame game;
+    uint64_t frame = 0;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            std::vector<platform::AppEvent> events;
+            backend->BeginFrame(events);
+            ++frame;
+            game.Frames(1);
+        }
+    };
+    frames(60);
+    AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
+    frames(120);  // two seconds into the ad
+    ASSERT_TRUE(AdsGame::Service()->Presentation().fullScreen);
+    platform::headless::TapNode(frame + 1, "AdsStandIn/FullScreen/Close");
+    frames(3);
+    EXPECT_FALSE(AdsGame::Service()->Presentation().fullScreen);
+    EXPECT_FALSE(AdsGame::OverlayUp());
+    frames(600);
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_EQ(AdsGame::Toast(), "");
+    EXPECT_EQ(AdvertMgr::loadState(), 1);  // the next one is ready
+    platform::headless::ClearScript();
 }
 
 TEST(AdvertMgrTest, ARevivePaidAfterTheRunLeftDiedRevivesNothing) {
