@@ -27,6 +27,7 @@
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
 #include "save/UserDataCtrl.h"
+#include "services/AdvertMgr.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -146,6 +147,8 @@ void BlockLogic::GameStart() {
     audioLenth =
         tutorial ? NoviceGuide::Instance()->Seconds - kEndMarginMs : audio->ClipLength - kEndMarginMs;
     GoldLogic::Instance()->ReadyGold();
+    // Every second run gets an interstitial ready for its way back to the menu.
+    if (playCount_ != 0 && playCount_ % 2 == 0) AdvertMgr::Instance()->PrelodInterstitial();
     gameProgress_ = 0.0f;
 }
 

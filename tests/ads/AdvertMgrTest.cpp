@@ -267,6 +267,22 @@ TEST(AdvertMgrTest, TheInterstitialLeadsBackWhenClosedOrWhenItCannotShow) {
     }
 }
 
+TEST(AdvertMgrTest, EverySecondRunGetsAnInterstitialReady) {
+    AdsGame game;
+    UserDataCtrl::Instance()->WriteNovice();  // past the tutorial, whose run does not count
+    BlockLogic::ResetInstance();              // no runs yet in this process
+    game.RunMs(1000.0);
+    ASSERT_TRUE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));  // the boot's, spent
+    game.RunMs(platform::StandInAds::kInterstitialMs + 500.0);
+    ASSERT_FALSE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));
+    BlockLogic::Instance()->GameStart();  // the first run: none asked for
+    game.RunMs(1000.0);
+    EXPECT_FALSE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));
+    BlockLogic::Instance()->GameStart();  // the second
+    game.RunMs(1000.0);
+    EXPECT_TRUE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));
+}
+
 // A service that says yes to everything and never answers: an interstitial that never opens.
 class SilentAds : public platform::AdsService {
   public:
