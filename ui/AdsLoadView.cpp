@@ -4,14 +4,10 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
-#include "platform/uikit/Text.h"
 
 platform::Node* AdsLoadView::_root() const { return CommonComs::TripleUIRoot; }
 
-void AdsLoadView::InitCommponent() {
-    spinner = Find("Panel/Spinner");
-    des = FindCom<platform::Text>("Panel/des");
-}
+void AdsLoadView::InitCommponent() { spinner = Find("Panel/Spinner"); }
 
 void AdsLoadView::OpenFrom() {
     ViewBase::OpenFrom();
