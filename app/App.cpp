@@ -198,7 +198,10 @@ int RunApp(const AppOptions& options) {
             }
         }
         // Closing the window goes through the pause path first, so that saves are written.
-        if (quit && !paused) lifecycle.push_back(1);
+        if (quit && !paused) {
+            lifecycle.push_back(1);
+            paused = true;
+        }
         if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
         lastNow = now;
         if (options.song) RunWatch::StartTap();
@@ -244,6 +247,9 @@ int RunApp(const AppOptions& options) {
         backend->EndFrame();
     }
     if (options.song && !watch.Outcome()) exitCode = 1;
+    // However the loop ended (frames done, a run's outcome, the window closed), the game goes
+    // through its pause path once more, so that everything is saved.
+    if (!paused && CommonComs::MainScript) CommonComs::MainScript->OnApplicationPause(true);
     if (options.headless && options.song) {
         int total = 0;
         bool allSame = true;
