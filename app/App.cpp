@@ -17,7 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/DiskWriter.h"
@@ -212,8 +212,6 @@ int RunApp(const AppOptions& options) {
             }
         }
         renderer->Render(graph);
-        const platform::ScreenSize screen = platform::Screen();
-        renderer->Present(screen.width, screen.height);
     });
 
     bool quit = false;
