@@ -26,6 +26,7 @@
 #include "player/PlayerLogic.h"
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
+#include "save/LogEventDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "ui/SongViewCtrl.h"
 
@@ -101,6 +102,8 @@ bool BlockLogic::PrepareBlockAndSong(int songId, GameType gameType) {
     SetPoss();
     startBockSpeed = m_heightScale_ * curBpm_ / 60.0f;
     Reset();
+    LogEventDataCtrl::Instance()->PlayAtFirstDay();
+    LogEventDataCtrl::Instance()->IsFirstDay();
     internalValue = row ? row->interval : 0.0f;
     bpmCount = 0;
     curSongStar = UserDataCtrl::Instance()->GetSongStar(songId);
@@ -147,6 +150,8 @@ void BlockLogic::GameStart() {
         tutorial ? NoviceGuide::Instance()->Seconds - kEndMarginMs : audio->ClipLength - kEndMarginMs;
     GoldLogic::Instance()->ReadyGold();
     gameProgress_ = 0.0f;
+    LogEventDataCtrl::Instance()->PlayLogEvent(lastSongId);
+    LogEventDataCtrl::Instance()->LogThreeEvent(lastSongId);
 }
 
 void BlockLogic::_Update(int32_t, float t2) {
