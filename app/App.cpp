@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/device/Vibration.h"
+#include "platform/net/NetSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/uikit/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
@@ -102,6 +103,10 @@ int RunApp(const AppOptions& options) {
     if (!backend->Init(config, &error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
+    }
+    // A settings file with a typo is told at start, not at the first download.
+    for (const std::string& warning : platform::CheckSettingsFile(platform::NetConfigFile(platform::DataFolder()))) {
+        platform::Logf(platform::LogLevel::Warning, "app", "{}", warning);
     }
     platform::InitAudio(backend->CreateAudioDriver());
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),

@@ -51,7 +51,7 @@ class RunFixture : public ::testing::Test {
         for (const auto& root : platform::ResourceRoots()) folders.resourceRoots.push_back(root);
         std::string error;
         ASSERT_TRUE(platform::InitFolders(folders, &error)) << error;
-        platform::InitAudio(true);
+        platform::InitAudio(platform::CreateFrameClockedAudioDriver());
         // The sound singletons follow the folders and the device set up here.
         AppSetDataCtrl::ResetInstance();
         AudioMgr::ResetInstance();
