@@ -41,9 +41,9 @@ class RunAnalytics : public RunFixture {
         return lines;
     }
     // The name, type and value of each parameter, in order.
-    static json Sent(std::vector<std::pair<const char*, std::string>> params) {
+    static json Sent(const std::vector<std::pair<const char*, std::string>>& params) {
         json out = json::array();
-        for (auto& [name, value] : params)
+        for (const auto& [name, value] : params)
             out.push_back({{"name", name}, {"type", "string"}, {"value", value}});
         return out;
     }
@@ -53,7 +53,7 @@ TEST_F(RunAnalytics, PreparingAndStartingARunCountItsPlayAndItsSong) {
     LogEventDataCtrl* stats = LogEventDataCtrl::Instance();
     stats->GetEventData(kClickSong).Success = 1;
     // Registered two days ago: the first preparation ends the first day.
-    stats->Data().RegisterDate -= 2 * 24 * 3600;
+    stats->Data().RegisterDate -= int64_t{2} * 24 * 3600;
 
     StartBare(kClickSong);
     EXPECT_EQ(stats->Data().playCount, 1);
