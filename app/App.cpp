@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Film.h"
+#include "app/RunStats.h"
 #include "app/SongRun.h"
 #include "app/StartScene.h"
 #include "frame/CommonComs.h"
@@ -21,7 +22,6 @@
 #include "platform/device/Vibration.h"
 #include "platform/net/NetSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/DiskWriter.h"
@@ -29,6 +29,7 @@
 #include "platform/store/Paths.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/UiInput.h"
+#include "platform/uikit/UiLayout.h"
 #include "player/VibrateTool.h"
 
 namespace app {
@@ -105,7 +106,8 @@ int RunApp(const AppOptions& options) {
         return 1;
     }
     // A settings file with a typo is told at start, not at the first download.
-    for (const std::string& warning : platform::CheckSettingsFile(platform::NetConfigFile(platform::DataFolder()))) {
+    for (const std::string& warning :
+         platform::CheckSettingsFile(platform::NetConfigFile(platform::DataFolder()))) {
         platform::Logf(platform::LogLevel::Warning, "app", "{}", warning);
     }
     platform::InitAudio(backend->CreateAudioDriver());
@@ -133,7 +135,9 @@ int RunApp(const AppOptions& options) {
         if (!renderer) platform::Logf(platform::LogLevel::Error, "app", "no renderer: {}", error);
     }
     platform::SetCurrentRenderer(renderer.get());
-    int renderHook = platform::AddFrameHook(platform::FramePhase::Render, [&renderer] {
+    double lastDrawSeconds = 0.0;
+    int renderHook = platform::AddFrameHook(platform::FramePhase::Render, [&renderer, &lastDrawSeconds] {
+        const double drawStart = ThreadCpuSeconds();
         platform::SceneGraph& graph = platform::SceneGraph::Instance();
         if (!renderer) {
             platform::UpdateUiLayout(graph);
@@ -147,6 +151,7 @@ int RunApp(const AppOptions& options) {
             }
         }
         renderer->Render(graph);
+        lastDrawSeconds = ThreadCpuSeconds() - drawStart;
     });
 
     std::optional<Film> film;
@@ -164,6 +169,7 @@ int RunApp(const AppOptions& options) {
         autoplay.emplace(steering);
     }
     RunWatch watch;
+    RunStats runStats;
     // A headless song run that never ends is a fault, not a hang.
     const double songRunLimitSeconds = 30.0 * 60.0;
 
@@ -190,7 +196,15 @@ int RunApp(const AppOptions& options) {
         if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
         lastNow = now;
         if (options.song) RunWatch::StartTap();
+        const bool playing = GameLogic::Instance()->State() == GameState::BlockRun;
+        lastDrawSeconds = 0.0;
+        const double frameStart = ThreadCpuSeconds();
         RunFrame(now, lifecycle);
+        if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
+            const double frameCpu = ThreadCpuSeconds() - frameStart;
+            runStats.Add(frameCpu - lastDrawSeconds, lastDrawSeconds,
+                         renderer ? renderer->Stats().drawCalls : 0);
+        }
         if (film && renderer && !film->Frame(*renderer, now, error)) {
             std::fprintf(stderr, "cadence: %s\n", error.c_str());
             film.reset();
@@ -233,6 +247,16 @@ int RunApp(const AppOptions& options) {
         }
         platform::Logf(platform::LogLevel::Info, "app", "vibration requests: {}{}", total,
                        allSame ? "" : " (of mixed lengths)");
+    }
+    if (options.song && runStats.frames > 0) {
+        const double n = static_cast<double>(runStats.frames);
+        platform::Logf(
+            platform::LogLevel::Info, "app",
+            "run frames: {}; game step {:.1f} us on average, {:.1f} us at most; drawing {:.2f} ms, "
+            "{:.1f} draw calls on average, {} at most",
+            runStats.frames, runStats.stepSeconds / n * 1e6, runStats.stepMax * 1e6,
+            runStats.drawSeconds / n * 1e3, static_cast<double>(runStats.drawCalls) / n,
+            runStats.drawCallsMax);
     }
     if (autoplay) {
         platform::Logf(platform::LogLevel::Info, "app",
