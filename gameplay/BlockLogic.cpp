@@ -26,6 +26,7 @@
 #include "player/PlayerLogic.h"
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
+#include "save/LogEventDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "ui/SongViewCtrl.h"
@@ -102,6 +103,8 @@ bool BlockLogic::PrepareBlockAndSong(int songId, GameType gameType) {
     SetPoss();
     startBockSpeed = m_heightScale_ * curBpm_ / 60.0f;
     Reset();
+    LogEventDataCtrl::Instance()->PlayAtFirstDay();
+    LogEventDataCtrl::Instance()->IsFirstDay();
     internalValue = row ? row->interval : 0.0f;
     bpmCount = 0;
     curSongStar = UserDataCtrl::Instance()->GetSongStar(songId);
@@ -150,6 +153,8 @@ void BlockLogic::GameStart() {
     // Every second run gets an interstitial ready for its way back to the menu.
     if (playCount_ != 0 && playCount_ % 2 == 0) AdvertMgr::Instance()->PrelodInterstitial();
     gameProgress_ = 0.0f;
+    LogEventDataCtrl::Instance()->PlayLogEvent(lastSongId);
+    LogEventDataCtrl::Instance()->LogThreeEvent(lastSongId);
 }
 
 void BlockLogic::_Update(int32_t, float t2) {

@@ -14,6 +14,7 @@
 #include "player/VibrateTool.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/PauseSaves.h"
+#include "services/AnalyticsMgr.h"
 
 GameLogic::GameLogic() { Register(); }
 
@@ -100,6 +101,7 @@ void GameLogic::RewardEnd() {
                                       glm::vec3(0.0f), glm::vec3(0.0f), 2.0f, true, false, false);
     rewardTimer.Kill();
     rewardTimer = platform::tween::ValueTo(0.0f, 1.0f, 0.8f);
+    AnalyticsMgr::Instance()->LoginEvent(AnalyticsEvent::Game_reward, AnalyticsMgr::SongParams());
 }
 
 void GameLogic::Vibrate() {
