@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/ScenarioRunner.h"
 #include "app/StartScene.h"
 #include "frame/CommonComs.h"
 #include "frame/FPSMono.h"
@@ -50,6 +51,30 @@ MainScript* RootScript() {
     return root ? root->GetComponent<MainScript>() : nullptr;
 }
 
+// Reports how the walk went; a finished walk ends as a closed window does, through the pause
+// path, so that its saves are written.
+int FinishScenario(const ScenarioRunner& runner, platform::Backend& backend, bool quit) {
+    for (const std::string& note : runner.Notes()) std::printf("%s\n", note.c_str());
+    if (quit && !runner.Done()) {
+        std::fprintf(stderr, "cadence: the window was closed after %zu steps of the scenario\n", runner.StepsPassed());
+        return 1;
+    }
+    if (!quit) {
+        std::vector<platform::AppEvent> events;
+        const double now = backend.BeginFrame(events);
+        RunFrame(now, {1});
+        backend.EndFrame();
+    }
+    if (runner.ExitCode() != 0) {
+        std::fprintf(stderr, "cadence: %s\n", runner.Failure().c_str());
+    } else {
+        std::printf("scenario passed: %zu steps, %llu frames, %.2f s of game time\n", runner.StepsPassed(),
+                    static_cast<unsigned long long>(platform::FrameCount()), platform::GameTime());
+    }
+    std::fflush(stdout);
+    return runner.ExitCode();
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -60,6 +85,8 @@ std::string Usage() {
            "  --data-dir DIR      writable folder for saves and downloads\n"
            "  --memory-mb MB      pretend the device has this much memory\n"
            "  --screenshot FILE   write the last frame (see --frames) as a PNG\n"
+           "  --script FILE       walk a scenario; exits 0 when every step passed, 1 on a\n"
+           "                      failed step, 2 on a bad script (docs/scenarios.md)\n"
            "  --help              show this text\n";
 }
 
@@ -98,6 +125,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
         } else if (a == "--screenshot") {
             if (!value(v)) return ParseResult::Error;
             options.screenshot = v;
+        } else if (a == "--script") {
+            if (!value(v)) return ParseResult::Error;
+            options.script = v;
         } else if (a == "--memory-mb") {
             if (!value(v)) return ParseResult::Error;
             int mb = 0;
@@ -113,6 +143,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
     }
     if (options.screenshot && options.frames < 0) {
         message = "--screenshot needs --frames N";
+        return ParseResult::Error;
+    }
+    if (options.script && (options.frames >= 0 || options.screenshot)) {
+        message = "--script runs until its last step and takes its pictures itself: leave out --frames and "
+                  "--screenshot";
         return ParseResult::Error;
     }
     if (options.screenshot && options.headless) {
@@ -173,6 +208,16 @@ void Shutdown() {
 int RunApp(const AppOptions& options) {
     if (options.memoryMb) platform::OverrideSystemMemoryMb(options.memoryMb);
     std::string error;
+    // A bad script is reported before anything opens.
+    std::optional<Scenario> scenario;
+    ScenarioHooks hooks;
+    if (options.script) {
+        scenario = LoadScenario(*options.script, error);
+        if (!scenario || !ScenarioRunner::CheckSupported(*scenario, hooks, error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenStorage(options, error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
@@ -216,12 +261,19 @@ int RunApp(const AppOptions& options) {
         renderer->Present(screen.width, screen.height);
     });
 
+    std::unique_ptr<ScenarioRunner> runner;
+    if (scenario) {
+        hooks.canScreenshot = renderer != nullptr;
+        runner = std::make_unique<ScenarioRunner>(std::move(*scenario), hooks);
+    }
+
     bool quit = false;
     int exitCode = 0;
     bool paused = false;
     std::vector<platform::AppEvent> events;
     std::vector<int> lifecycle;
-    for (int64_t frame = 0; !quit && (options.frames < 0 || frame < options.frames); ++frame) {
+    for (int64_t frame = 0; !quit && (options.frames < 0 || frame < options.frames) && !(runner && runner->Done());
+         ++frame) {
         events.clear();
         lifecycle.clear();
         double now = backend->BeginFrame(events);
@@ -244,8 +296,16 @@ int RunApp(const AppOptions& options) {
                 exitCode = 1;
             }
         }
+        if (runner) {
+            if (auto shot = runner->TakeScreenshotRequest()) {
+                platform::ImagePixels picture;
+                const bool ok = renderer && renderer->ReadPixels(picture) && platform::WritePng(*shot, picture);
+                runner->ScreenshotWritten(ok, ok ? std::string() : "cannot write the picture " + shot->string());
+            }
+        }
         backend->EndFrame();
     }
+    if (runner) exitCode = FinishScenario(*runner, *backend, quit);
     platform::RemoveFrameHook(renderHook);
     platform::SetCurrentRenderer(nullptr);
     if (options.printState) {

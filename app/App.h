@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<int> memoryMb;
     bool printState = false;
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame (needs --frames)
+    std::optional<std::filesystem::path> script;      // a scenario to walk (docs/scenarios.md)
 };
 
 enum class ParseResult { Ok, Help, Error };
