@@ -25,12 +25,12 @@ constexpr std::string_view Stem(std::string_view fileName) {
 
 struct SaveFile {
     std::string_view name;
-    nlohmann::json (*record)();
+    nlohmann::ordered_json (*record)();
 };
 
 template <typename Ctrl>
 SaveFile FileOf() {
-    return {Stem(Ctrl::FileName), [] { return nlohmann::json(Ctrl::Instance()->data()); }};
+    return {Stem(Ctrl::FileName), [] { return nlohmann::ordered_json(Ctrl::Instance()->data()); }};
 }
 
 const std::array<SaveFile, 9>& Files() {
@@ -42,7 +42,7 @@ const std::array<SaveFile, 9>& Files() {
     return files;
 }
 
-std::string FieldNames(const nlohmann::json& object) {
+std::string FieldNames(const nlohmann::ordered_json& object) {
     std::string names;
     for (const auto& [key, value] : object.items()) {
         if (!names.empty()) names += ", ";
@@ -51,7 +51,7 @@ std::string FieldNames(const nlohmann::json& object) {
     return names;
 }
 
-bool SameValue(const nlohmann::json& value, std::string_view wanted) {
+bool SameValue(const nlohmann::ordered_json& value, std::string_view wanted) {
     if (value.is_string()) return value.get<std::string>() == wanted;
     if (value.is_number()) {
         double w = 0.0;
@@ -63,7 +63,7 @@ bool SameValue(const nlohmann::json& value, std::string_view wanted) {
 }
 
 // One "[…]" selector applied to a list.
-const nlohmann::json* Select(const nlohmann::json& list, std::string_view selector, const std::string& at,
+const nlohmann::ordered_json* Select(const nlohmann::ordered_json& list, std::string_view selector, const std::string& at,
                              std::string& why) {
     if (!list.is_array()) {
         why = at + " is not a list";
@@ -102,7 +102,7 @@ std::string SaveFileNames() {
     return names;
 }
 
-std::optional<nlohmann::json> LookUpSaveValue(std::string_view name, std::string& why) {
+std::optional<nlohmann::ordered_json> LookUpSaveValue(std::string_view name, std::string& why) {
     const size_t dot = name.find('.');
     const std::string_view file = name.substr(0, dot);
     const SaveFile* found = nullptr;
@@ -113,8 +113,8 @@ std::optional<nlohmann::json> LookUpSaveValue(std::string_view name, std::string
         why = "no save file '" + std::string(file) + "' (files: " + SaveFileNames() + ")";
         return std::nullopt;
     }
-    const nlohmann::json record = found->record();
-    const nlohmann::json* at = &record;
+    const nlohmann::ordered_json record = found->record();
+    const nlohmann::ordered_json* at = &record;
     std::string where(file);
     std::string_view rest = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
     while (!rest.empty()) {

@@ -13,7 +13,7 @@
 namespace app {
 
 // The value; none with `why` (an unknown file or field, a list index out of range).
-std::optional<nlohmann::json> LookUpSaveValue(std::string_view name, std::string& why);
+std::optional<nlohmann::ordered_json> LookUpSaveValue(std::string_view name, std::string& why);
 
 // The file names a lookup may start with ("userData", "equip" …), comma-separated.
 std::string SaveFileNames();

@@ -32,6 +32,12 @@ std::string TargetText(const ScenarioTarget& t) {
     return t.path.empty() ? fmt::format("{:g},{:g}", t.point.x, t.point.y) : t.path;
 }
 
+// "it is on the HideUI layer", "there is no such node".
+std::string Seen(const std::string& why) {
+    if (why.empty()) return "it is visible";
+    return why == "no such node" ? "there is no such node" : "it is " + why;
+}
+
 bool ParseNumber(std::string_view text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
@@ -194,7 +200,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const WaitUntilStep& s) {
     } else {
         const std::string why = WhyNotVisible(FindScenarioNode(s.path));
         met = (s.what == WaitUntilStep::What::Visible) == why.empty();
-        now = why.empty() ? "it is visible" : "it is " + why;
+        now = Seen(why);
     }
     if (met) return Outcome::Next;
     if (Elapsed() + 1e-9 < s.within) return Outcome::Wait;
@@ -235,7 +241,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const CheckTextStep& s) {
 
 ScenarioRunner::Outcome ScenarioRunner::Run(const CheckSaveStep& s) {
     std::string why;
-    const std::optional<nlohmann::json> value = LookUpSaveValue(s.field, why);
+    const std::optional<nlohmann::ordered_json> value = LookUpSaveValue(s.field, why);
     if (!value) return Fail(why);
     const std::string found = value->is_string() ? value->get<std::string>() : value->dump();
     bool ok = false;
@@ -265,7 +271,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const CheckStateStep& s) {
 ScenarioRunner::Outcome ScenarioRunner::Run(const CheckVisibleStep& s) {
     const std::string why = WhyNotVisible(FindScenarioNode(s.path));
     if (why.empty() == s.visible) return Outcome::Next;
-    return Fail(why.empty() ? "it is visible" : "it is " + why);
+    return Fail(Seen(why));
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Run(const CheckLayoutStep& s) {
