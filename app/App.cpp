@@ -56,7 +56,8 @@ MainScript* RootScript() {
 int FinishScenario(const ScenarioRunner& runner, platform::Backend& backend, bool quit) {
     for (const std::string& note : runner.Notes()) std::printf("%s\n", note.c_str());
     if (quit && !runner.Done()) {
-        std::fprintf(stderr, "cadence: the window was closed after %zu steps of the scenario\n", runner.StepsPassed());
+        std::fprintf(stderr, "cadence: the window was closed after %zu steps of the scenario\n",
+                     runner.StepsPassed());
         return 1;
     }
     if (!quit) {
@@ -146,8 +147,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
         return ParseResult::Error;
     }
     if (options.script && (options.frames >= 0 || options.screenshot)) {
-        message = "--script runs until its last step and takes its pictures itself: leave out --frames and "
-                  "--screenshot";
+        message =
+            "--script runs until its last step and takes its pictures itself: leave out --frames and "
+            "--screenshot";
         return ParseResult::Error;
     }
     if (options.screenshot && options.headless) {
@@ -272,8 +274,8 @@ int RunApp(const AppOptions& options) {
     bool paused = false;
     std::vector<platform::AppEvent> events;
     std::vector<int> lifecycle;
-    for (int64_t frame = 0; !quit && (options.frames < 0 || frame < options.frames) && !(runner && runner->Done());
-         ++frame) {
+    for (int64_t frame = 0;
+         !quit && (options.frames < 0 || frame < options.frames) && !(runner && runner->Done()); ++frame) {
         events.clear();
         lifecycle.clear();
         double now = backend->BeginFrame(events);
@@ -299,8 +301,10 @@ int RunApp(const AppOptions& options) {
         if (runner) {
             if (auto shot = runner->TakeScreenshotRequest()) {
                 platform::ImagePixels picture;
-                const bool ok = renderer && renderer->ReadPixels(picture) && platform::WritePng(*shot, picture);
-                runner->ScreenshotWritten(ok, ok ? std::string() : "cannot write the picture " + shot->string());
+                const bool ok =
+                    renderer && renderer->ReadPixels(picture) && platform::WritePng(*shot, picture);
+                runner->ScreenshotWritten(ok,
+                                          ok ? std::string() : "cannot write the picture " + shot->string());
             }
         }
         backend->EndFrame();

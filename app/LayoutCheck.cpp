@@ -99,7 +99,8 @@ std::string Shorten(const std::string& text) {
 }
 
 // Where the laid-out lines sit inside the rectangle, in the node's own space.
-Box LinesBox(const platform::TextLayout& layout, const platform::UiRect& rect, platform::TextAnchor alignment) {
+Box LinesBox(const platform::TextLayout& layout, const platform::UiRect& rect,
+             platform::TextAnchor alignment) {
     const int a = static_cast<int>(alignment);
     const int col = a % 3;
     const int row = a / 3;
@@ -123,7 +124,8 @@ Box InSpaceOf(const Box& box, const Node* node, const Node* space) {
 
 }  // namespace
 
-LayoutCheckResult CheckLayout(const Node& root, std::span<const InterfaceLanguage> languages, bool onScreenOnly) {
+LayoutCheckResult CheckLayout(const Node& root, std::span<const InterfaceLanguage> languages,
+                              bool onScreenOnly) {
     LayoutCheckResult result;
     std::vector<Label> labels;
     CollectLabels(root, onScreenOnly, labels);
@@ -141,7 +143,8 @@ LayoutCheckResult CheckLayout(const Node& root, std::span<const InterfaceLanguag
             for (const std::string& key : t.languageKeys) {
                 const Language* row = RowOfKey(key);
                 if (!row) {
-                    result.problems.push_back(fmt::format("{}: no text id '{}' in csv/Language", label.path, key));
+                    result.problems.push_back(
+                        fmt::format("{}: no text id '{}' in csv/Language", label.path, key));
                     continue;
                 }
                 strings.push_back(row->*Language::Column(language.country));
@@ -166,11 +169,13 @@ LayoutCheckResult CheckLayout(const Node& root, std::span<const InterfaceLanguag
                 ++result.layoutsMade;
                 if (layout.size.x > rect.width + kSlack || layout.size.y > rect.height + kSlack) {
                     result.problems.push_back(fmt::format(
-                        "{}: {}: \"{}\" does not fit: it needs {:.0f} x {:.0f} at size {:.0f}{}, the rectangle is "
+                        "{}: {}: \"{}\" does not fit: it needs {:.0f} x {:.0f} at size {:.0f}{}, the "
+                        "rectangle is "
                         "{:.0f} x {:.0f}",
-                        language.column, label.path, Shorten(s), layout.size.x, layout.size.y, layout.usedFontSize,
-                        t.bestFit ? fmt::format(" (best fit down to {})", t.minSize) : std::string(), rect.width,
-                        rect.height));
+                        language.column, label.path, Shorten(s), layout.size.x, layout.size.y,
+                        layout.usedFontSize,
+                        t.bestFit ? fmt::format(" (best fit down to {})", t.minSize) : std::string(),
+                        rect.width, rect.height));
                 }
                 if (layout.missingGlyphs) {
                     result.problems.push_back(fmt::format("{}: {}: no font has some characters of \"{}\"",

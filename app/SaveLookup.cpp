@@ -4,6 +4,8 @@
 #include <charconv>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "save/AccountSongDataCtrl.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/EquipDataMgr.h"
@@ -63,8 +65,8 @@ bool SameValue(const nlohmann::ordered_json& value, std::string_view wanted) {
 }
 
 // One "[…]" selector applied to a list.
-const nlohmann::ordered_json* Select(const nlohmann::ordered_json& list, std::string_view selector, const std::string& at,
-                             std::string& why) {
+const nlohmann::ordered_json* Select(const nlohmann::ordered_json& list, std::string_view selector,
+                                     const std::string& at, std::string& why) {
     if (!list.is_array()) {
         why = at + " is not a list";
         return nullptr;
@@ -73,7 +75,8 @@ const nlohmann::ordered_json* Select(const nlohmann::ordered_json& list, std::st
         const std::string field(selector.substr(0, eq));
         const std::string_view wanted = selector.substr(eq + 1);
         for (const auto& element : list) {
-            if (element.is_object() && element.contains(field) && SameValue(element[field], wanted)) return &element;
+            if (element.is_object() && element.contains(field) && SameValue(element[field], wanted))
+                return &element;
         }
         why = at + " has no element with " + std::string(selector);
         return nullptr;
@@ -143,7 +146,7 @@ std::optional<nlohmann::ordered_json> LookUpSaveValue(std::string_view name, std
             continue;
         }
         if (!at->is_object() || !at->contains(key)) {
-            why = where + " has no field '" + key + "'";
+            why = fmt::format("{} has no field '{}'", where, key);
             if (at->is_object()) why += " (fields: " + FieldNames(*at) + ")";
             return std::nullopt;
         }

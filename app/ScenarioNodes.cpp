@@ -1,7 +1,8 @@
 #include "app/ScenarioNodes.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
+#include <vector>
 
 #include "frame/AppConstant.h"
 #include "platform/device/Device.h"
@@ -58,17 +59,24 @@ Node* FindScenarioNode(std::string_view path) {
 }
 
 std::string ScenePath(const Node* node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = node; n; n = n->Parent()) chain.push_back(n);
     std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = n->Name() + (path.empty() ? "" : "/" + path);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->Name();
+    }
     return path;
 }
 
 std::string WhyNotVisible(const Node* node) {
     if (!node) return "no such node";
     for (const Node* n = node; n; n = n->Parent()) {
-        if (!n->ActiveSelf()) return n == node ? "not active" : "inside " + ScenePath(n) + ", which is not active";
+        if (!n->ActiveSelf())
+            return n == node ? "not active" : "inside " + ScenePath(n) + ", which is not active";
         if (n->Layer() == platform::kLayerHideUI) {
-            return n == node ? "on the HideUI layer" : "inside " + ScenePath(n) + ", which is on the HideUI layer";
+            return n == node ? "on the HideUI layer"
+                             : "inside " + ScenePath(n) + ", which is on the HideUI layer";
         }
     }
     const ScreenBox box = ScreenBoxOf(node);

@@ -66,12 +66,14 @@ bool Compare(const T& found, CompareOp op, const T& wanted) {
 
 ScenarioRunner::ScenarioRunner(Scenario scenario, ScenarioHooks hooks)
     : scenario_(std::move(scenario)), hooks_(std::move(hooks)) {
-    hook_ = platform::AddFrameHook(platform::FramePhase::Background, [this] { Frame(); }, kScenarioHookOrder);
+    hook_ = platform::AddFrameHook(
+        platform::FramePhase::Background, [this] { Frame(); }, kScenarioHookOrder);
 }
 
 ScenarioRunner::~ScenarioRunner() { platform::RemoveFrameHook(hook_); }
 
-bool ScenarioRunner::CheckSupported(const Scenario& scenario, const ScenarioHooks& hooks, std::string& error) {
+bool ScenarioRunner::CheckSupported(const Scenario& scenario, const ScenarioHooks& hooks,
+                                    std::string& error) {
     for (const ScenarioStep& step : scenario.steps) {
         const bool song = std::holds_alternative<SongStep>(step.action) && !hooks.startSong;
         const bool autoplay = std::holds_alternative<AutoplayStep>(step.action) && !hooks.setAutoplay;
@@ -114,7 +116,8 @@ void ScenarioRunner::Frame() {
             startTime_ = platform::GameTime();
             startFrame_ = platform::FrameCount();
         }
-        const Outcome outcome = std::visit([this](const auto& s) { return Run(s); }, scenario_.steps[index_].action);
+        const Outcome outcome =
+            std::visit([this](const auto& s) { return Run(s); }, scenario_.steps[index_].action);
         if (outcome == Outcome::Fail) {
             // Let go of anything held, so the game is left in a sane state.
             if (platform::Pointer().held) platform::SetPointerUp(platform::Pointer().position);
@@ -146,7 +149,8 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const TapStep& s) {
     std::string why;
     if (!Resolve(s.target, from_, why)) {
         if (Elapsed() + 1e-9 < s.within) return Outcome::Wait;
-        if (why == "no such node") return Fail("no node " + s.target.path + " appeared within " + Seconds(s.within));
+        if (why == "no such node")
+            return Fail("no node " + s.target.path + " appeared within " + Seconds(s.within));
         return Fail("after " + Seconds(s.within) + " the node is still " + why);
     }
     platform::SetPointerDown(from_);
@@ -161,7 +165,8 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const DragStep& s) {
         // A node at the end only needs to be on the screen; whatever is above it gets the drag.
         if (!s.to.path.empty()) {
             const platform::Node* node = FindScenarioNode(s.to.path);
-            if (std::string w = WhyNotVisible(node); !w.empty()) return Fail("cannot end at " + s.to.path + ": " + w);
+            if (std::string w = WhyNotVisible(node); !w.empty())
+                return Fail("cannot end at " + s.to.path + ": " + w);
             WhyNotTappable(node, to_);
         } else {
             to_ = CanvasPointToPixels(s.to.point);
@@ -174,7 +179,8 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const DragStep& s) {
         platform::SetPointerUp(to_);
         return Outcome::NextFrame;
     }
-    const double done = s.over.frames ? static_cast<double>(platform::FrameCount() - startFrame_) / s.over.amount
+    const double done = s.over.frames
+                            ? static_cast<double>(platform::FrameCount() - startFrame_) / s.over.amount
                         : s.over.amount > 0.0 ? Elapsed() / s.over.amount
                                               : 1.0;
     const float t = static_cast<float>(std::min(1.0, done));
@@ -277,12 +283,14 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const CheckVisibleStep& s) {
 ScenarioRunner::Outcome ScenarioRunner::Run(const CheckLayoutStep& s) {
     if (!CommonComs::CanvasRoot) return Fail("there is no interface canvas");
     const std::vector<InterfaceLanguage> languages =
-        s.allLanguages ? std::vector<InterfaceLanguage>(InterfaceLanguages().begin(), InterfaceLanguages().end())
-                       : CurrentLanguageOnly();
+        s.allLanguages
+            ? std::vector<InterfaceLanguage>(InterfaceLanguages().begin(), InterfaceLanguages().end())
+            : CurrentLanguageOnly();
     const LayoutCheckResult result = CheckLayout(*CommonComs::CanvasRoot, languages, true);
     if (result.problems.empty()) return Outcome::Next;
     std::string lines = fmt::format("{} problems:", result.problems.size());
-    for (size_t i = 0; i < result.problems.size() && i < kLayoutLinesShown; ++i) lines += "\n  " + result.problems[i];
+    for (size_t i = 0; i < result.problems.size() && i < kLayoutLinesShown; ++i)
+        lines += "\n  " + result.problems[i];
     if (result.problems.size() > kLayoutLinesShown) lines += "\n  …";
     return Fail(lines);
 }

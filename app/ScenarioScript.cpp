@@ -127,7 +127,8 @@ ScenarioDuration TakeDuration(Words& w, bool framesAllowed, std::string_view usa
     Token t = w.Take("a length of time: " + std::string(usage));
     std::string text = Lower(t.text);
     size_t split = 0;
-    while (split < text.size() && (std::isdigit(static_cast<unsigned char>(text[split])) || text[split] == '.')) {
+    while (split < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[split])) || text[split] == '.')) {
         ++split;
     }
     std::string number = text.substr(0, split);
@@ -140,7 +141,8 @@ ScenarioDuration TakeDuration(Words& w, bool framesAllowed, std::string_view usa
     if (unit == "s" || unit == "sec" || unit == "second" || unit == "seconds") return {amount, false};
     if (unit == "ms") return {amount / 1000.0, false};
     if (framesAllowed && (unit == "frame" || unit == "frames")) {
-        if (std::trunc(amount) != amount) throw LineError{"a count of frames is a whole number, not " + number};
+        if (std::trunc(amount) != amount)
+            throw LineError{"a count of frames is a whole number, not " + number};
         return {amount, true};
     }
     throw LineError{"'" + unit + "' is not a unit of time here (" +
@@ -206,13 +208,15 @@ int64_t TakeUtcTime(Words& w, std::string_view usage) {
     }
     if (!time.empty()) {
         int n = std::sscanf(time.c_str(), "%d:%d:%d%c", &d.hour, &d.minute, &d.second, &tail);
-        if (n != 2 && n != 3) throw LineError{"'" + time + "' is not a time HH:MM[:SS]: " + std::string(usage)};
+        if (n != 2 && n != 3)
+            throw LineError{"'" + time + "' is not a time HH:MM[:SS]: " + std::string(usage)};
     }
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 ||
         d.day > kDays[d.month - 1] || d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 ||
         d.second < 0 || d.second > 59) {
-        throw LineError{"'" + first.text + (time.empty() ? "" : " " + time) + "' is not a real date and time"};
+        throw LineError{"'" + first.text + (time.empty() ? "" : " " + time) +
+                        "' is not a real date and time"};
     }
     const int64_t seconds = platform::UtcToUnix(d);
     if (platform::UtcDateTime(seconds).day != d.day) throw LineError{"'" + date + "' is not a real date"};
@@ -233,7 +237,8 @@ int64_t TakeClockShift(Words& w, std::string_view usage) {
         std::string unit = text.substr(split);
         if (unit.empty() && !w.AtEnd()) unit = Lower(w.Take("a unit").text);
         int64_t n = 0;
-        if (!ParseInt(number, n)) throw LineError{"'" + t.text + "' is not a whole amount: " + std::string(usage)};
+        if (!ParseInt(number, n))
+            throw LineError{"'" + t.text + "' is not a whole amount: " + std::string(usage)};
         int64_t unitMs = 0;
         if (unit == "d" || unit == "day" || unit == "days") unitMs = 86400000;
         if (unit == "h" || unit == "hour" || unit == "hours") unitMs = 3600000;
@@ -289,7 +294,8 @@ CompareOp TakeOp(Words& w, std::string_view usage) {
 constexpr std::string_view kTapUsage = "tap PATH|X,Y [within S]";
 constexpr std::string_view kDragUsage = "drag FROM to TO [over 0.5s|over 20 frames]";
 constexpr std::string_view kWaitUsage =
-    "wait 30 frames | wait 2s | wait until visible|hidden PATH [within S] | wait until state STATE [within S]";
+    "wait 30 frames | wait 2s | wait until visible|hidden PATH [within S] | wait until state STATE [within "
+    "S]";
 constexpr std::string_view kClockUsage = "clock 2026-12-24 09:30[:00] | clock advance 1d 2h 30m";
 constexpr std::string_view kZoneUsage = "zone +8 | zone -03:30 | zone UTC";
 constexpr std::string_view kCheckUsage =
@@ -313,7 +319,8 @@ ScenarioAction ParseCheck(Words& w) {
         return s;
     }
     if (k == "save") {
-        constexpr std::string_view usage = "check save FILE.FIELD = VALUE (check save userData.goldCount = 300)";
+        constexpr std::string_view usage =
+            "check save FILE.FIELD = VALUE (check save userData.goldCount = 300)";
         CheckSaveStep s;
         s.field = w.Take("a save field: " + std::string(usage)).text;
         if (s.field.find('.') == std::string::npos) {

@@ -97,8 +97,8 @@ struct AutoplayStep {
 
 using ScenarioAction =
     std::variant<TapStep, DragStep, WaitStep, WaitUntilStep, ClockSetStep, ClockAdvanceStep, ZoneStep,
-                 LanguageStep, CheckTextStep, CheckSaveStep, CheckStateStep, CheckVisibleStep, CheckLayoutStep,
-                 ScreenshotStep, SongStep, AutoplayStep>;
+                 LanguageStep, CheckTextStep, CheckSaveStep, CheckStateStep, CheckVisibleStep,
+                 CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep>;
 
 struct ScenarioStep {
     int line = 0;

@@ -34,7 +34,8 @@ constexpr std::array<InterfaceLanguage, 21> kLanguages{{
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -47,7 +48,8 @@ std::span<const InterfaceLanguage> InterfaceLanguages() { return kLanguages; }
 
 std::optional<InterfaceLanguage> FindInterfaceLanguage(std::string_view name) {
     for (const InterfaceLanguage& l : kLanguages) {
-        if (SameIgnoringCase(name, l.name) || SameIgnoringCase(name, l.column) || SameIgnoringCase(name, l.tag)) {
+        if (SameIgnoringCase(name, l.name) || SameIgnoringCase(name, l.column) ||
+            SameIgnoringCase(name, l.tag)) {
             return l;
         }
     }

@@ -174,7 +174,8 @@ bool LoadText(Node& node, const json& j, TemplateContext&, std::string& error) {
     t.lineSpacing = j.value("lineSpacing", t.lineSpacing);
     t.richText = j.value("richText", t.richText);
     t.language = j.value("language", t.language);
-    if (!ReadTextList(j, "languageKey", t.languageKeys, error) || !ReadTextList(j, "sampleTexts", t.sampleTexts, error)) {
+    if (!ReadTextList(j, "languageKey", t.languageKeys, error) ||
+        !ReadTextList(j, "sampleTexts", t.sampleTexts, error)) {
         return false;
     }
     ReadGraphic(t, j);

@@ -22,9 +22,9 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 
 struct WallClockHooks {
     bool pinned = false;
-    int64_t pinnedMs = 0;       // the wall clock at game time pinnedAt
-    double pinnedAt = 0.0;      // game seconds
-    int64_t shiftMs = 0;        // added to the system clock when not pinned
+    int64_t pinnedMs = 0;   // the wall clock at game time pinnedAt
+    double pinnedAt = 0.0;  // game seconds
+    int64_t shiftMs = 0;    // added to the system clock when not pinned
     bool fixedZone = false;
     int zoneMinutes = 0;
 };

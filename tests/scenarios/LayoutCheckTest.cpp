@@ -20,7 +20,8 @@ class LayoutCheck : public ::testing::Test {
     void SetUp() override {
         platform::Folders folders = platform::DefaultFolders();
         folders.data = dir_.Path();
-        folders.resourceRoots.insert(folders.resourceRoots.begin(), fs::path(CADENCE_TEST_DATA) / "scenarios");
+        folders.resourceRoots.insert(folders.resourceRoots.begin(),
+                                     fs::path(CADENCE_TEST_DATA) / "scenarios");
         std::string error;
         ASSERT_TRUE(platform::InitFolders(folders, &error)) << error;
         platform::InitUiToolkit();
@@ -54,7 +55,8 @@ TEST_F(LayoutCheck, AFittingTemplatePassesInEveryLanguage) {
 TEST_F(LayoutCheck, ATextTooLongInSomeLanguagesIsReportedForEachOfThem) {
     const app::LayoutCheckResult r = Check("Prefabs/Test/LayoutOverflow");
     const std::string all = Joined(r.problems);
-    EXPECT_NE(all.find("German: LayoutOverflow/Play: \"Spielen\" does not fit: it needs"), std::string::npos) << all;
+    EXPECT_NE(all.find("German: LayoutOverflow/Play: \"Spielen\" does not fit: it needs"), std::string::npos)
+        << all;
     EXPECT_NE(all.find("the rectangle is 100 x 60"), std::string::npos) << all;
     EXPECT_NE(all.find("Russian: "), std::string::npos) << all;
     // English "Play" fits the same box.
@@ -72,7 +74,8 @@ TEST_F(LayoutCheck, EveryShippedScreenTemplatePasses) {
     int checked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(ui)) {
         if (entry.path().extension() != ".json") continue;
-        const std::string resource = ("Prefabs/UI" / fs::relative(entry.path(), ui)).replace_extension().string();
+        const std::string resource =
+            ("Prefabs/UI" / fs::relative(entry.path(), ui)).replace_extension().string();
         const app::LayoutCheckResult r = Check(resource);
         EXPECT_TRUE(r.problems.empty()) << resource << ":\n" << Joined(r.problems);
         ++checked;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/assets/ImageFile.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -39,7 +41,8 @@ ProgramRun Walk(const std::string& script) {
     testing_support::TempDir dir;
     const fs::path file = dir.Path() / "walk.txt";
     std::ofstream(file) << script;
-    return Program("cadence", "--headless --data-dir " + (dir.Path() / "data").string() + " --script " + file.string(),
+    return Program("cadence",
+                   "--headless --data-dir " + (dir.Path() / "data").string() + " --script " + file.string(),
                    dir.Path());
 }
 
@@ -74,7 +77,8 @@ const WalkCase kWalks[] = {
      "screenshot menu.png\n"
      "check layout all languages\n",
      0, "scenario passed: 9 steps"},
-    {"ScreenshotIsANoteWithoutAWindow", "screenshot menu.png\n", 0, "walk.txt:1: screenshot menu.png skipped: no window"},
+    {"ScreenshotIsANoteWithoutAWindow", "screenshot menu.png\n", 0,
+     "walk.txt:1: screenshot menu.png skipped: no window"},
     {"FailedCheckExitsOne", "check save userData.goldCount = 300\n", 1,
      "walk.txt:1: check save userData.goldCount = 300: found 0"},
     {"TapOnNothingExitsOne", "tap MainView/Top/Setting within 0.5s\n", 1,
@@ -82,9 +86,11 @@ const WalkCase kWalks[] = {
     {"BadLineExitsTwo", "wait 2s\nwait 3 parsecs\n", 2, "walk.txt:2: 'parsecs' is not a unit of time here"},
     {"BadDate", "clock 2026-02-30 10:00\n", 2, "walk.txt:1: '2026-02-30 10:00' is not a real date and time"},
     {"BadZone", "zone +15\n", 2, "walk.txt:1: '+15' is not an offset from UTC"},
-    {"BadLanguage", "language Klingon\n", 2, "walk.txt:1: 'Klingon' is not an interface language (English, Chinese"},
+    {"BadLanguage", "language Klingon\n", 2,
+     "walk.txt:1: 'Klingon' is not an interface language (English, Chinese"},
     {"BadState", "check state Flying\n", 2, "walk.txt:1: 'Flying' is not a game state (None, Wind"},
-    {"UnclosedQuote", "check text TipsView/Image/des = \"Keys\n", 2, "walk.txt:1: a quoted text is not closed"},
+    {"UnclosedQuote", "check text TipsView/Image/des = \"Keys\n", 2,
+     "walk.txt:1: a quoted text is not closed"},
     {"ExtraWords", "check state Wind now\n", 2, "walk.txt:1: unexpected 'now' at the end"},
     {"SongLeftForTheRun", "song 2209\n", 2, "walk.txt:1: song 2209: this build cannot start a song run yet"},
 };
@@ -94,12 +100,36 @@ INSTANTIATE_TEST_SUITE_P(Walks, ScriptCommand, ::testing::ValuesIn(kWalks),
 
 TEST(ScriptCommandLine, MissingFileAndClashingOptionsExitTwo) {
     testing_support::TempDir dir;
-    ProgramRun r = Program("cadence", "--headless --script " + (dir.Path() / "none.txt").string(), dir.Path());
+    ProgramRun r =
+        Program("cadence", "--headless --script " + (dir.Path() / "none.txt").string(), dir.Path());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("none.txt: cannot read the scenario"), std::string::npos) << r.err;
     r = Program("cadence", "--headless --frames 10 --script x.txt", dir.Path());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("leave out --frames"), std::string::npos) << r.err;
+}
+
+TEST(ScriptCommandLine, InTheWindowTheSameWalkTakesItsPictures) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    testing_support::TempDir dir;
+    const fs::path file = dir.Path() / "walk.txt";
+    std::ofstream(file) << "wait until state Wind within 2s\n"
+                           "screenshot "
+                        << (dir.Path() / "first.png").string()
+                        << "\n"
+                           "wait 0.2s\n"
+                           "screenshot "
+                        << (dir.Path() / "second.png").string() << "\n";
+    const ProgramRun r = Program(
+        "cadence", "--data-dir " + (dir.Path() / "data").string() + " --script " + file.string(), dir.Path());
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("scenario passed: 4 steps"), std::string::npos) << r.out;
+    for (const char* name : {"first.png", "second.png"}) {
+        const std::optional<platform::ImagePixels> picture = platform::ReadPng(dir.Path() / name);
+        ASSERT_TRUE(picture) << name;
+        // A portrait window, as the phone's screen.
+        EXPECT_GT(picture->height, picture->width) << name;
+    }
 }
 
 struct LayoutCase {
@@ -117,24 +147,27 @@ TEST_P(LayoutCommand, ExitsAndSays) {
     const LayoutCase& c = GetParam();
     testing_support::TempDir dir;
     const std::string assets = std::string(CADENCE_TEST_DATA) + "/scenarios";
-    const ProgramRun r = Program("tools/preview/cadence-preview",
-                          std::string(c.resource) + " --assets " + assets + " --layout-check " + c.args, dir.Path());
+    const ProgramRun r =
+        Program("tools/preview/cadence-preview",
+                std::string(c.resource) + " --assets " + assets + " --layout-check " + c.args, dir.Path());
     EXPECT_EQ(r.code, c.code) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, LayoutCommand,
-    ::testing::Values(
-        LayoutCase{"Prefabs/Test/LayoutFits", "--all-languages", 0, "3 texts in 21 languages, 63 layouts: all fit"},
-        LayoutCase{"Prefabs/Test/LayoutOverflow", "--lang de", 1,
-                   "German: LayoutOverflow/Play: \"Spielen\" does not fit"},
-        LayoutCase{"Prefabs/Test/LayoutOverflow", "--lang en", 0, "all fit"},
-        LayoutCase{"Prefabs/Test/LayoutOverlap", "", 1,
-                   "LayoutOverlap/Coins and LayoutOverlap/Stars overlap (English)"},
-        LayoutCase{"Prefabs/UI/Tips/Tips", "--all-languages", 0, "all fit, none overlap"},
-        LayoutCase{"Prefabs/Test/Nothing", "", 1, "cannot load template Prefabs/Test/Nothing"},
-        LayoutCase{"Prefabs/UI/Tips/Tips", "--lang xx", 2, "--lang xx is not an interface language"},
-        LayoutCase{"Prefabs/UI/Tips/Tips", "--all-languages --lang de", 2, "choose --all-languages or --lang"}));
+    ::testing::Values(LayoutCase{"Prefabs/Test/LayoutFits", "--all-languages", 0,
+                                 "3 texts in 21 languages, 63 layouts: all fit"},
+                      LayoutCase{"Prefabs/Test/LayoutOverflow", "--lang de", 1,
+                                 "German: LayoutOverflow/Play: \"Spielen\" does not fit"},
+                      LayoutCase{"Prefabs/Test/LayoutOverflow", "--lang en", 0, "all fit"},
+                      LayoutCase{"Prefabs/Test/LayoutOverlap", "", 1,
+                                 "LayoutOverlap/Coins and LayoutOverlap/Stars overlap (English)"},
+                      LayoutCase{"Prefabs/UI/Tips/Tips", "--all-languages", 0, "all fit, none overlap"},
+                      LayoutCase{"Prefabs/Test/Nothing", "", 1, "cannot load template Prefabs/Test/Nothing"},
+                      LayoutCase{"Prefabs/UI/Tips/Tips", "--lang xx", 2,
+                                 "--lang xx is not an interface language"},
+                      LayoutCase{"Prefabs/UI/Tips/Tips", "--all-languages --lang de", 2,
+                                 "choose --all-languages or --lang"}));
 
 }  // namespace

@@ -93,7 +93,8 @@ const StepCase kCases[] = {
      1, "walk.txt:2: check save userData.goldCount = 300: found 100"},
     {"FailedTextCheckSaysWhatWasFound", "check text QuitView/Panel/Status = \"gold\"\n", 1,
      "walk.txt:1: check text QuitView/Panel/Status = \"gold\": found \"ready\""},
-    {"UnknownSaveField", "check save userData.gold = 1\n", 1, "userData has no field 'gold' (fields: FirstLogic"},
+    {"UnknownSaveField", "check save userData.gold = 1\n", 1,
+     "userData has no field 'gold' (fields: FirstLogic"},
     {"UnknownSaveFile", "check save wallet.gold = 1\n", 1, "no save file 'wallet' (files: userData"},
     {"ListIndexOutOfRange", "check save userData.songDatas[7].Stars = 0\n", 1,
      "userData.songDatas has 3 elements, no [7]"},
@@ -117,7 +118,8 @@ const StepCase kCases[] = {
      "# a comment\n"
      "tapp QuitView/Panel/Gold\n",
      2, "walk.txt:3: unknown step 'tapp'"},
-    {"SongNeedsARunThisBuildLacks", "song 2209\n", 2, "walk.txt:1: song 2209: this build cannot start a song run"},
+    {"SongNeedsARunThisBuildLacks", "song 2209\n", 2,
+     "walk.txt:1: song 2209: this build cannot start a song run"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, ScenarioSteps, ::testing::ValuesIn(kCases),
@@ -136,9 +138,8 @@ TEST(ScenarioWaits, FramesAndSecondsOfGameTime) {
 
 TEST(ScenarioWaits, UntilVisibleSeesANodeTurnedOnLater) {
     ScenarioGame game;
-    platform::headless::ScriptCall(game.Frame() + 20, [] {
-        app::FindScenarioNode("QuitView/Panel/Hidden")->SetActive(true);
-    });
+    platform::headless::ScriptCall(game.Frame() + 20,
+                                   [] { app::FindScenarioNode("QuitView/Panel/Hidden")->SetActive(true); });
     const scenario_test::ScriptResult r =
         game.Run("wait until visible QuitView/Panel/Hidden within 2s\ntap QuitView/Panel/Hidden\n");
     EXPECT_EQ(r.code, 0) << r.message;
@@ -160,8 +161,8 @@ TEST(ScenarioWaits, ClockRunsWithGameTimeOncePinned) {
 TEST(ScenarioDrag, PressesMovesAndReleasesAlongTheLine) {
     ScenarioGame game;
     std::vector<platform::PointerState> seen;
-    const int hook = platform::AddFrameHook(platform::FramePhase::Background,
-                                            [&seen] { seen.push_back(platform::Pointer()); }, 45);
+    const int hook = platform::AddFrameHook(
+        platform::FramePhase::Background, [&seen] { seen.push_back(platform::Pointer()); }, 45);
     const scenario_test::ScriptResult r = game.Run("drag 100,200 to 500,200 over 4 frames\n");
     platform::RemoveFrameHook(hook);
     ASSERT_EQ(r.code, 0) << r.message;
@@ -181,7 +182,8 @@ TEST(ScenarioDrag, FromANodeThatIsNotThereFails) {
     ScenarioGame game;
     const scenario_test::ScriptResult r = game.Run("drag QuitView/Panel/Hidden to 10,10\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.message.find("cannot start at QuitView/Panel/Hidden: not active"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("cannot start at QuitView/Panel/Hidden: not active"), std::string::npos)
+        << r.message;
     EXPECT_FALSE(platform::Pointer().held);
 }
 
@@ -225,7 +227,8 @@ TEST(ScenarioLayout, ChecksTheOpenScreensInEveryLanguage) {
         "a status line far too long for its one line of text, even at the smallest size";
     const scenario_test::ScriptResult r = game.Run("check layout\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.message.find("English: MainScript/UICamera/Canvas/TripleUIRoot/ScenarioScreen/Panel/Status: \"a status"),
+    EXPECT_NE(r.message.find(
+                  "English: MainScript/UICamera/Canvas/TripleUIRoot/ScenarioScreen/Panel/Status: \"a status"),
               std::string::npos)
         << r.message;
 }

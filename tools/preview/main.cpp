@@ -55,9 +55,11 @@ int Parse(int argc, char** argv, CommandLine& line) {
             ->type_name("")
             ->required();
         app.add_option("--out", line.out, "PNG file to write (unless --layout-check)")->type_name("FILE");
-        app.add_flag("--layout-check", line.layoutCheck,
-                     "check that every text fits and none overlap, in the --lang language (English by default)");
-        app.add_flag("--all-languages", line.allLanguages, "with --layout-check: in all 21 interface languages");
+        app.add_flag(
+            "--layout-check", line.layoutCheck,
+            "check that every text fits and none overlap, in the --lang language (English by default)");
+        app.add_flag("--all-languages", line.allLanguages,
+                     "with --layout-check: in all 21 interface languages");
         app.add_option("--size", size, "picture size in pixels, each side 1 to 8192")
             ->type_name("WxH")
             ->capture_default_str()
@@ -118,7 +120,8 @@ int LayoutCheck(const CommandLine& line) {
     if (line.allLanguages) {
         languages.assign(InterfaceLanguages().begin(), InterfaceLanguages().end());
     } else {
-        languages.push_back(*FindInterfaceLanguage(line.options.language.empty() ? "en" : line.options.language));
+        languages.push_back(
+            *FindInterfaceLanguage(line.options.language.empty() ? "en" : line.options.language));
     }
     platform::SetScreen({line.options.width, line.options.height});
     app::LayoutCheckResult result;
