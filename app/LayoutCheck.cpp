@@ -76,14 +76,11 @@ void CollectLabels(const Node& root, bool onScreenOnly, std::vector<Label>& out)
     }
 }
 
-// The translations by text id, read once.
-const Language* RowOfKey(const std::string& key) {
-    static std::map<std::string, const Language*> rows;
-    if (rows.empty()) {
-        for (const Language* row : LanguageMgr::Instance()->GetData()) rows.emplace(row->key, row);
-    }
-    auto it = rows.find(key);
-    return it == rows.end() ? nullptr : it->second;
+// The translations by text id.
+std::map<std::string, const Language*> RowsByKey() {
+    std::map<std::string, const Language*> rows;
+    for (const Language* row : LanguageMgr::Instance()->GetData()) rows.emplace(row->key, row);
+    return rows;
 }
 
 std::string FillPlaceholders(const std::string& text) {
@@ -130,6 +127,15 @@ LayoutCheckResult CheckLayout(const Node& root, std::span<const InterfaceLanguag
     std::vector<Label> labels;
     CollectLabels(root, onScreenOnly, labels);
     result.textsChecked = static_cast<int>(labels.size());
+    const std::map<std::string, const Language*> rows = RowsByKey();
+    for (const Label& label : labels) {
+        for (const std::string& key : label.text->languageKeys) {
+            if (!rows.contains(key)) {
+                result.problems.push_back(
+                    fmt::format("{}: no text id '{}' in csv/Language", label.path, key));
+            }
+        }
+    }
     // Overlaps by pair, with the languages they happen in.
     std::map<std::pair<size_t, size_t>, std::vector<std::string_view>> overlaps;
 
@@ -141,13 +147,9 @@ LayoutCheckResult CheckLayout(const Node& root, std::span<const InterfaceLanguag
             std::vector<std::string> strings;
             if (!t.text.empty()) strings.push_back(t.text);
             for (const std::string& key : t.languageKeys) {
-                const Language* row = RowOfKey(key);
-                if (!row) {
-                    result.problems.push_back(
-                        fmt::format("{}: no text id '{}' in csv/Language", label.path, key));
-                    continue;
+                if (auto row = rows.find(key); row != rows.end()) {
+                    strings.push_back(row->second->*Language::Column(language.country));
                 }
-                strings.push_back(row->*Language::Column(language.country));
             }
             strings.insert(strings.end(), t.sampleTexts.begin(), t.sampleTexts.end());
 

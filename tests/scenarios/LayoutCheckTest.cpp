@@ -69,6 +69,17 @@ TEST_F(LayoutCheck, TwoOverlappingTextsAreOneProblemNamingBoth) {
     EXPECT_EQ(r.problems[0], "LayoutOverlap/Coins and LayoutOverlap/Stars overlap (every language)");
 }
 
+TEST_F(LayoutCheck, UnknownTextIdsAndMalformedKeysAreNamed) {
+    testing_support::LogCapture log;
+    const app::LayoutCheckResult r = Check("Prefabs/Test/LayoutBadKeys");
+    // Once, not once a language.
+    ASSERT_EQ(r.problems.size(), 1u) << Joined(r.problems);
+    EXPECT_EQ(r.problems[0], "LayoutBadKeys/Unknown: no text id 'no_such_key' in csv/Language");
+    // A key that is not a text is a template error: the loader leaves that text out and says why.
+    EXPECT_TRUE(log.Contains("languageKey: a text or a list of texts")) << log.Records().size();
+    EXPECT_EQ(r.textsChecked, 1);
+}
+
 TEST_F(LayoutCheck, EveryShippedScreenTemplatePasses) {
     const fs::path ui = fs::path(CADENCE_SOURCE_DIR) / "assets/Prefabs/UI";
     int checked = 0;
