@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/store/KeyValueStore.h"
 #include "save/AccountSongDataCtrl.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/EquipDataMgr.h"
@@ -94,6 +95,20 @@ const nlohmann::ordered_json* Select(const nlohmann::ordered_json& list, std::st
     return &list[index];
 }
 
+// A key-value entry: the whole rest is the key ("2209_star"); a whole number reads as one.
+std::optional<nlohmann::ordered_json> LookUpPref(std::string_view key, std::string& why) {
+    if (!platform::HasPrefs() || !platform::Prefs().HasKey(key)) {
+        why = fmt::format("no key-value entry '{}'", key);
+        return std::nullopt;
+    }
+    const std::string text = platform::Prefs().GetString(key);
+    int64_t number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && ec == std::errc{} && end == text.data() + text.size())
+        return nlohmann::ordered_json(number);
+    return nlohmann::ordered_json(text);
+}
+
 }  // namespace
 
 std::string SaveFileNames() {
@@ -102,12 +117,13 @@ std::string SaveFileNames() {
         if (!names.empty()) names += ", ";
         names += f.name;
     }
-    return names;
+    return names + ", prefs";
 }
 
 std::optional<nlohmann::ordered_json> LookUpSaveValue(std::string_view name, std::string& why) {
     const size_t dot = name.find('.');
     const std::string_view file = name.substr(0, dot);
+    if (file == "prefs" && dot != std::string_view::npos) return LookUpPref(name.substr(dot + 1), why);
     const SaveFile* found = nullptr;
     for (const SaveFile& f : Files()) {
         if (f.name == file) found = &f;

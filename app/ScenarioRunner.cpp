@@ -38,6 +38,13 @@ std::string Seen(const std::string& why) {
     return why == "no such node" ? "there is no such node" : "it is " + why;
 }
 
+// A node's text: its own, or the first below it (a button's label).
+const platform::Text* TextOf(const platform::Node* node) {
+    if (!node) return nullptr;
+    if (const auto* own = node->GetComponent<platform::Text>()) return own;
+    return node->GetComponentInChildren<platform::Text>(true);
+}
+
 bool ParseNumber(std::string_view text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
@@ -203,6 +210,10 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const WaitUntilStep& s) {
         const GameState state = GameLogic::Instance()->State();
         met = state == s.state;
         now = "the state is " + std::string(GameStateName(state));
+    } else if (s.what == WaitUntilStep::What::Text) {
+        const platform::Text* text = TextOf(FindScenarioNode(s.path));
+        met = text && (s.contains ? text->text.find(s.text) != std::string::npos : text->text == s.text);
+        now = text ? fmt::format("found \"{}\"", text->text) : "there is no text there";
     } else {
         const std::string why = WhyNotVisible(FindScenarioNode(s.path));
         met = (s.what == WaitUntilStep::What::Visible) == why.empty();
@@ -237,8 +248,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const LanguageStep& s) {
 ScenarioRunner::Outcome ScenarioRunner::Run(const CheckTextStep& s) {
     const platform::Node* node = FindScenarioNode(s.path);
     if (!node) return Fail("there is no such node");
-    const platform::Text* text = node->GetComponent<platform::Text>();
-    if (!text) text = node->GetComponentInChildren<platform::Text>(true);
+    const platform::Text* text = TextOf(node);
     if (!text) return Fail("the node has no text");
     const bool ok = s.contains ? text->text.find(s.expected) != std::string::npos : text->text == s.expected;
     if (ok) return Outcome::Next;

@@ -291,6 +291,13 @@ CompareOp TakeOp(Words& w, std::string_view usage) {
     throw LineError{"'" + t.text + "' is not a comparison (=, !=, <, <=, >, >=): " + std::string(usage)};
 }
 
+// "=" (false) or "contains" (true).
+bool TakeTextMatch(Words& w, std::string_view usage) {
+    if (w.Accept("contains")) return true;
+    if (w.Accept("=") || w.Accept("==")) return false;
+    throw LineError{std::string("expected '=' or 'contains': ") + std::string(usage)};
+}
+
 constexpr std::string_view kTapUsage = "tap PATH|X,Y [within S]";
 constexpr std::string_view kDragUsage = "drag FROM to TO [over 0.5s|over 20 frames]";
 constexpr std::string_view kWaitUsage =
@@ -309,11 +316,7 @@ ScenarioAction ParseCheck(Words& w) {
         constexpr std::string_view usage = "check text PATH = \"…\" | check text PATH contains \"…\"";
         CheckTextStep s;
         s.path = TakePath(w, usage);
-        if (w.Accept("contains")) {
-            s.contains = true;
-        } else if (!w.Accept("=") && !w.Accept("==")) {
-            throw LineError{std::string("expected '=' or 'contains': ") + std::string(usage)};
-        }
+        s.contains = TakeTextMatch(w, usage);
         s.expected = w.Take("the expected text: " + std::string(usage)).text;
         w.End(usage);
         return s;
@@ -387,6 +390,11 @@ ScenarioAction ParseStep(Words& w) {
             } else if (w.Accept("state")) {
                 s.what = WaitUntilStep::What::State;
                 s.state = TakeState(w, kWaitUsage);
+            } else if (w.Accept("text")) {
+                s.what = WaitUntilStep::What::Text;
+                s.path = TakePath(w, kWaitUsage);
+                s.contains = TakeTextMatch(w, kWaitUsage);
+                s.text = w.Take("the text: " + std::string(kWaitUsage)).text;
             } else {
                 throw LineError{"wait until what? " + std::string(kWaitUsage)};
             }

@@ -47,9 +47,11 @@ struct WaitStep {
     ScenarioDuration length;
 };
 struct WaitUntilStep {
-    enum class What { Visible, Hidden, State } what = What::Visible;
+    enum class What { Visible, Hidden, State, Text } what = What::Visible;
     std::string path;
     GameState state = GameState::None;
+    bool contains = false;  // Text: contains `text` rather than equals it
+    std::string text;
     double within = 10.0;
 };
 struct ClockSetStep {

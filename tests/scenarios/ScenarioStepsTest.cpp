@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/scene/Node.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/uikit/Text.h"
 #include "save/UserDataCtrl.h"
 #include "tests/scenarios/ScenarioGame.h"
@@ -87,6 +88,13 @@ const StepCase kCases[] = {
      "check hidden TipsView\n"
      "wait until visible QuitView/Panel/Date\n",
      0, ""},
+    {"WaitUntilTextSeesTheHandler",
+     "tap QuitView/Panel/Gold\n"
+     "wait until text QuitView/Panel/Status = \"gold 100\" within 1s\n"
+     "wait until text QuitView/Panel/Gold contains \"Pla\"\n",
+     0, ""},
+    {"WaitUntilTextTimesOut", "wait until text QuitView/Panel/Status contains \"gold\" within 0.1s\n", 1,
+     "not so within 0.1 s: found \"ready\""},
     {"FailedSaveCheckSaysWhatWasFound",
      "tap QuitView/Panel/Gold\n"
      "check save userData.goldCount = 300\n",
@@ -124,6 +132,15 @@ const StepCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Walks, ScenarioSteps, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenarioSaves, KeyValueEntriesReadAsPrefs) {
+    ScenarioGame game;
+    platform::Prefs().SetInt("getKeys", 2);
+    EXPECT_EQ(game.Run("check save prefs.getKeys = 2\ncheck save prefs.getKeys < 3\n").code, 0);
+    const scenario_test::ScriptResult r = game.Run("check save prefs.chestKey = 0\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.message.find("no key-value entry 'chestKey'"), std::string::npos) << r.message;
+}
 
 TEST(ScenarioWaits, FramesAndSecondsOfGameTime) {
     ScenarioGame game;
