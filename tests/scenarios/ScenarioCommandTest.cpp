@@ -29,10 +29,13 @@ std::string ReadFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-ProgramRun Program(const std::string& program, const std::string& args, const fs::path& dir) {
+// A program that draws runs without the leak check: the GL driver keeps allocations for the
+// process's life.
+ProgramRun Program(const std::string& program, const std::string& args, const fs::path& dir,
+                   bool draws = false) {
     const std::string command = std::string(CADENCE_BINARY_DIR) + "/" + program + " " + args + " >" +
                                 (dir / "out").string() + " 2>" + (dir / "err").string() + " </dev/null";
-    const int status = std::system(command.c_str());
+    const int status = draws ? testing_support::RunWithoutLeakCheck(command) : std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
 }
 
@@ -114,14 +117,11 @@ TEST(ScriptCommandLine, InTheWindowTheSameWalkTakesItsPictures) {
     testing_support::TempDir dir;
     const fs::path file = dir.Path() / "walk.txt";
     std::ofstream(file) << "wait until state Wind within 2s\n"
-                           "screenshot "
-                        << (dir.Path() / "first.png").string()
-                        << "\n"
-                           "wait 0.2s\n"
-                           "screenshot "
-                        << (dir.Path() / "second.png").string() << "\n";
-    const ProgramRun r = Program(
-        "cadence", "--data-dir " + (dir.Path() / "data").string() + " --script " + file.string(), dir.Path());
+                        << "screenshot " << (dir.Path() / "first.png").string() << "\n"
+                        << "wait 0.2s\n"
+                        << "screenshot " << (dir.Path() / "second.png").string() << "\n";
+    const std::string args = "--data-dir " + (dir.Path() / "data").string() + " --script " + file.string();
+    const ProgramRun r = Program("cadence", args, dir.Path(), true);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("scenario passed: 4 steps"), std::string::npos) << r.out;
     for (const char* name : {"first.png", "second.png"}) {
