@@ -138,6 +138,11 @@ ScenarioDuration TakeDuration(Words& w, bool framesAllowed, std::string_view usa
     if (!ParseDouble(number, amount) || amount < 0.0) {
         throw LineError{"'" + t.text + "' is not a length of time: " + std::string(usage)};
     }
+    if (unit.empty()) {
+        throw LineError{"'" + t.text + "' needs a unit (" +
+                        std::string(framesAllowed ? "s, ms or frames" : "s or ms") +
+                        "): " + std::string(usage)};
+    }
     if (unit == "s" || unit == "sec" || unit == "second" || unit == "seconds") return {amount, false};
     if (unit == "ms") return {amount / 1000.0, false};
     if (framesAllowed && (unit == "frame" || unit == "frames")) {

@@ -122,7 +122,7 @@ int64_t UtcToUnix(const DateTime& utc) {
     const int64_t doy = (153 * mp + 2) / 5 + utc.day - 1;
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const int64_t days = era * 146097 + doe - 719468;
-    return days * 86400 + utc.hour * 3600 + utc.minute * 60 + utc.second;
+    return days * 86400 + int64_t{utc.hour} * 3600 + int64_t{utc.minute} * 60 + utc.second;
 }
 
 int64_t LocalToUnix(const DateTime& local) {

@@ -87,6 +87,8 @@ const WalkCase kWalks[] = {
     {"TapOnNothingExitsOne", "tap MainView/Top/Setting within 0.5s\n", 1,
      "tap MainView/Top/Setting within 0.5s: no node MainView/Top/Setting appeared within 0.5 s"},
     {"BadLineExitsTwo", "wait 2s\nwait 3 parsecs\n", 2, "walk.txt:2: 'parsecs' is not a unit of time here"},
+    {"NoUnit", "tap MainView within 5\n", 2, "walk.txt:1: '5' needs a unit (s or ms)"},
+    {"OnlyComments", "# nothing yet\r\n\r\n   # still nothing", 0, "scenario passed: 0 steps"},
     {"BadDate", "clock 2026-02-30 10:00\n", 2, "walk.txt:1: '2026-02-30 10:00' is not a real date and time"},
     {"BadZone", "zone +15\n", 2, "walk.txt:1: '+15' is not an offset from UTC"},
     {"BadLanguage", "language Klingon\n", 2,

@@ -213,7 +213,7 @@ TEST(ScenarioHooks, SongAndAutoplayGoToTheProgram) {
         why = "no chart for " + std::to_string(id);
         return id == 2209;
     };
-    hooks.setAutoplay = [&calls](bool on) { calls.push_back(on ? "autoplay on" : "autoplay off"); };
+    hooks.setAutoplay = [&calls](bool on) { calls.emplace_back(on ? "autoplay on" : "autoplay off"); };
     EXPECT_EQ(game.Run("autoplay on\nsong 2209\nautoplay off\n", hooks).code, 0);
     const scenario_test::ScriptResult r = game.Run("song 7\n", hooks);
     EXPECT_EQ(r.code, 1);
