@@ -14,6 +14,7 @@
 #include "platform/backend/Pointer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UiInput.h"
@@ -132,6 +133,9 @@ void ScenarioRunner::Frame() {
             return;
         }
         if (outcome == Outcome::Wait) return;
+        const ScenarioStep& step = scenario_.steps[index_];
+        platform::Logf(platform::LogLevel::Info, "scenario", "{}:{}: {} (frame {}, {:.2f} s)", scenario_.file,
+                       step.line, step.text, platform::FrameCount(), platform::GameTime());
         ++index_;
         started_ = false;
         if (outcome == Outcome::NextFrame) return;

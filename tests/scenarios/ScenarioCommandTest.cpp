@@ -5,10 +5,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/assets/ImageFile.h"
 #include "tests/support/Pictures.h"
@@ -133,6 +136,35 @@ TEST(ScriptCommandLine, InTheWindowTheSameWalkTakesItsPictures) {
         EXPECT_GT(picture->height, picture->width) << name;
     }
 }
+
+// Every walk kept under tests/scenarios/walks passes on a fresh profile, headless.
+class KeptWalks : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeptWalks, Pass) {
+    testing_support::TempDir dir;
+    const fs::path file = fs::path(CADENCE_SOURCE_DIR) / "tests/scenarios/walks" / GetParam();
+    const ProgramRun r = Program(
+        "cadence", "--headless --data-dir " + (dir.Path() / "data").string() + " --script " + file.string(),
+        dir.Path());
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("scenario passed"), std::string::npos) << r.out << r.err;
+}
+
+std::vector<std::string> WalkFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(CADENCE_SOURCE_DIR) / "tests/scenarios/walks")) {
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, KeptWalks, ::testing::ValuesIn(WalkFiles()), [](const auto& info) {
+    std::string name = fs::path(info.param).stem().string();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
 
 struct LayoutCase {
     const char* resource;
