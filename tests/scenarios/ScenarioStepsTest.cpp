@@ -52,6 +52,11 @@ const StepCase kCases[] = {
      "check save userData.goldCount = 200\n"
      "check save userData.goldCount >= 150\n",
      0, ""},
+    {"TapAtAPointInCanvasUnits",
+     "tap 360,980                 # the Gold button's centre\n"
+     "tap 360,780                 # between buttons: nothing\n"
+     "check save userData.goldCount = 100\n",
+     0, ""},
     {"FullScenePathsWork",
      "tap MainScript/UICamera/Canvas/TripleUIRoot/ScenarioScreen/Panel/Gold\n"
      "check text QuitView/Panel/Status contains \"100\"\n",
