@@ -1,9 +1,11 @@
 #include "app/App.h"
 
-#include <charconv>
 #include <cstdio>
 
+#include "app/Autoplay.h"
+#include "app/Film.h"
 #include "app/ScenarioRunner.h"
+#include "app/SongRun.h"
 #include "app/StartScene.h"
 #include "frame/CommonComs.h"
 #include "frame/FPSMono.h"
@@ -13,12 +15,14 @@
 #include "gameplay/GameLogic.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/Pointer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/Vibration.h"
+#include "platform/net/NetSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiLayout.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/DiskWriter.h"
@@ -26,25 +30,11 @@
 #include "platform/store/Paths.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/UiInput.h"
+#include "platform/uikit/UiLayout.h"
+#include "player/VibrateTool.h"
 
 namespace app {
 namespace {
-
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
-}
-
-bool ParseDouble(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
 
 MainScript* RootScript() {
     platform::Node* root = platform::SceneGraph::Instance().FindByPath("MainScript");
@@ -77,87 +67,6 @@ int FinishScenario(const ScenarioRunner& runner, platform::Backend& backend, boo
 }
 
 }  // namespace
-
-std::string Usage() {
-    return "usage: cadence [options]\n"
-           "  --headless          run without a window (deterministic frames)\n"
-           "  --frames N          stop after N frames and print the final game state\n"
-           "  --frame-ms MS       headless frame length in milliseconds (default 16.667)\n"
-           "  --data-dir DIR      writable folder for saves and downloads\n"
-           "  --memory-mb MB      pretend the device has this much memory\n"
-           "  --screenshot FILE   write the last frame (see --frames) as a PNG\n"
-           "  --script FILE       walk a scenario; exits 0 when every step passed, 1 on a\n"
-           "                      failed step, 2 on a bad script (docs/scenarios.md)\n"
-           "  --help              show this text\n";
-}
-
-ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& options, std::string& message) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                message = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            return ParseResult::Help;
-        } else if (a == "--headless") {
-            options.headless = true;
-        } else if (a == "--frames") {
-            if (!value(v)) return ParseResult::Error;
-            if (!ParseNumber(v, options.frames) || options.frames < 0) {
-                message = "--frames takes a whole number, not '" + v + "'";
-                return ParseResult::Error;
-            }
-            options.printState = true;
-        } else if (a == "--frame-ms") {
-            if (!value(v)) return ParseResult::Error;
-            if (!ParseDouble(v, options.frameMs) || options.frameMs <= 0.0) {
-                message = "--frame-ms takes a positive number, not '" + v + "'";
-                return ParseResult::Error;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(v)) return ParseResult::Error;
-            options.dataDir = v;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return ParseResult::Error;
-            options.screenshot = v;
-        } else if (a == "--script") {
-            if (!value(v)) return ParseResult::Error;
-            options.script = v;
-        } else if (a == "--memory-mb") {
-            if (!value(v)) return ParseResult::Error;
-            int mb = 0;
-            if (!ParseNumber(v, mb) || mb <= 0) {
-                message = "--memory-mb takes a positive whole number, not '" + v + "'";
-                return ParseResult::Error;
-            }
-            options.memoryMb = mb;
-        } else {
-            message = "unknown option '" + a + "'";
-            return ParseResult::Error;
-        }
-    }
-    if (options.screenshot && options.frames < 0) {
-        message = "--screenshot needs --frames N";
-        return ParseResult::Error;
-    }
-    if (options.script && (options.frames >= 0 || options.screenshot)) {
-        message =
-            "--script runs until its last step and takes its pictures itself: leave out --frames and "
-            "--screenshot";
-        return ParseResult::Error;
-    }
-    if (options.screenshot && options.headless) {
-        message = "--screenshot draws, so it cannot run --headless";
-        return ParseResult::Error;
-    }
-    return ParseResult::Ok;
-}
 
 bool OpenStorage(const AppOptions& options, std::string& error) {
     if (!platform::InitFolders(platform::DefaultFolders(options.dataDir), &error)) return false;
@@ -210,9 +119,25 @@ void Shutdown() {
 int RunApp(const AppOptions& options) {
     if (options.memoryMb) platform::OverrideSystemMemoryMb(options.memoryMb);
     std::string error;
+    // A scenario may start songs and switch the steering on and off, as the options do.
+    std::optional<Autoplay> autoplay;
+    bool scenarioSong = false;
+    ScenarioHooks hooks;
+    hooks.startSong = [&scenarioSong](int32_t songId, std::string& why) {
+        if (CheckSong(songId, why) != SongProblem::None) return false;
+        StartSong(songId);
+        scenarioSong = true;
+        return true;
+    };
+    hooks.setAutoplay = [&autoplay](bool on) {
+        if (on && !autoplay) autoplay.emplace();
+        if (!on && autoplay) {
+            autoplay.reset();
+            if (platform::Pointer().held) platform::SetPointerUp(platform::Pointer().position);
+        }
+    };
     // A bad script is reported before anything opens.
     std::optional<Scenario> scenario;
-    ScenarioHooks hooks;
     if (options.script) {
         scenario = LoadScenario(*options.script, error);
         if (!scenario || !ScenarioRunner::CheckSupported(*scenario, hooks, error)) {
@@ -232,10 +157,27 @@ int RunApp(const AppOptions& options) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
     }
+    // A settings file with a typo is told at start, not at the first download.
+    for (const std::string& warning :
+         platform::CheckSettingsFile(platform::NetConfigFile(platform::DataFolder()))) {
+        platform::Logf(platform::LogLevel::Warning, "app", "{}", warning);
+    }
     platform::InitAudio(backend->CreateAudioDriver());
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
     Boot();
+    if (options.skipTutorial) SkipTutorial();
+    if (options.song) {
+        std::string why;
+        const SongProblem problem = CheckSong(*options.song, why);
+        if (problem != SongProblem::None) {
+            std::fprintf(stderr, "cadence: %s\n", why.c_str());
+            Shutdown();
+            platform::ShutdownAudio();
+            return problem == SongProblem::Unknown ? 2 : 1;
+        }
+        StartSong(*options.song);
+    }
 
     // Drawing: the renderer on a GL backend; elsewhere only the interface layout, so that UI
     // world positions stay right.
@@ -259,16 +201,40 @@ int RunApp(const AppOptions& options) {
             }
         }
         renderer->Render(graph);
-        const platform::ScreenSize screen = platform::Screen();
-        renderer->Present(screen.width, screen.height);
     });
 
+    std::optional<Film> film;
+    if (options.film && renderer) {
+        film.emplace(*options.film, options.filmEverySeconds);
+        if (!film->Open(error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            film.reset();
+        }
+    }
+    if (options.autoplay) {
+        AutoplaySettings steering;
+        if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAfter = options.autoplayStopSeconds;
+        autoplay.emplace(steering);
+    }
+    RunWatch watch;
     std::unique_ptr<ScenarioRunner> runner;
+    int startTapHook = -1;
     if (scenario) {
         hooks.canScreenshot = renderer != nullptr;
         runner = std::make_unique<ScenarioRunner>(std::move(*scenario), hooks);
+        // A scenario's taps are made inside the frame, so the start tap of its song runs is
+        // looked for right after them.
+        startTapHook = platform::AddFrameHook(
+            platform::FramePhase::Background,
+            [&scenarioSong] {
+                if (scenarioSong) RunWatch::StartTap();
+            },
+            kScenarioHookOrder + 1);
     }
+    // A headless song run that never ends is a fault, not a hang.
+    const double songRunLimitSeconds = 30.0 * 60.0;
 
+    double lastNow = -1.0;
     bool quit = false;
     int exitCode = 0;
     bool paused = false;
@@ -289,7 +255,32 @@ int RunApp(const AppOptions& options) {
         }
         // Closing the window goes through the pause path first, so that saves are written.
         if (quit && !paused) lifecycle.push_back(1);
+        if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
+        lastNow = now;
+        if (options.song) RunWatch::StartTap();
         RunFrame(now, lifecycle);
+        if (film && renderer && !film->Frame(*renderer, now, error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            film.reset();
+            exitCode = 1;
+        }
+        if (options.song) {
+            watch.Step(now);
+            if (const auto& outcome = watch.Outcome()) {
+                if (watch.LoadFailed()) {
+                    std::fprintf(stderr, "cadence: song %d could not be loaded\n", *options.song);
+                } else {
+                    std::printf("%s\n", OutcomeLine(*outcome).c_str());
+                    std::fflush(stdout);
+                }
+                if (!outcome->completed) exitCode = 1;
+                quit = true;
+            } else if (options.headless && now > songRunLimitSeconds) {
+                std::fprintf(stderr, "cadence: the run of song %d did not end\n", *options.song);
+                exitCode = 1;
+                quit = true;
+            }
+        }
         if (options.screenshot && frame + 1 == options.frames && renderer) {
             platform::ImagePixels picture;
             if (!renderer->ReadPixels(picture) || !platform::WritePng(*options.screenshot, picture)) {
@@ -309,7 +300,26 @@ int RunApp(const AppOptions& options) {
         }
         backend->EndFrame();
     }
-    if (runner) exitCode = FinishScenario(*runner, *backend, quit);
+    if (runner) {
+        exitCode = FinishScenario(*runner, *backend, quit);
+        platform::RemoveFrameHook(startTapHook);
+        runner.reset();
+    }
+    if (options.song && !watch.Outcome()) exitCode = 1;
+    if (options.headless && options.song) {
+        int total = 0;
+        bool allSame = true;
+        for (const platform::VibrationRecord& r : platform::RecordedVibrations()) {
+            ++total;
+            allSame = allSame && r.ms == VibrateTool::Instance()->ms;
+        }
+        platform::Logf(platform::LogLevel::Info, "app", "vibration requests: {}{}", total,
+                       allSame ? "" : " (of mixed lengths)");
+    }
+    if (autoplay) {
+        platform::Logf(platform::LogLevel::Info, "app",
+                       "autoplay: fastest move {:.2f} screen widths a second", autoplay->FastestMove());
+    }
     platform::RemoveFrameHook(renderHook);
     platform::SetCurrentRenderer(nullptr);
     if (options.printState) {

@@ -12,7 +12,7 @@
 #include "platform/assets/Template.h"
 #include "platform/device/Device.h"
 #include "platform/render/TextLayout.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneGraph.h"

@@ -22,8 +22,6 @@
 namespace app {
 namespace {
 
-// After the backend's input and the network poll, before the interface routes the pointer.
-constexpr int kScenarioHookOrder = platform::kUiInputHookOrder - 10;
 // At most this many problems of a layout check are spelled out.
 constexpr size_t kLayoutLinesShown = 20;
 
@@ -74,6 +72,7 @@ bool Compare(const T& found, CompareOp op, const T& wanted) {
 
 ScenarioRunner::ScenarioRunner(Scenario scenario, ScenarioHooks hooks)
     : scenario_(std::move(scenario)), hooks_(std::move(hooks)) {
+    static_assert(kScenarioHookOrder < platform::kUiInputHookOrder);
     hook_ = platform::AddFrameHook(
         platform::FramePhase::Background, [this] { Frame(); }, kScenarioHookOrder);
 }

@@ -18,6 +18,10 @@
 
 namespace app {
 
+// The runner's turn in the Background phase: after the backend's input and the network poll,
+// before the interface routes the pointer.
+inline constexpr int kScenarioHookOrder = 40;
+
 // What the program around the runner offers; an empty hook means this build has none.
 struct ScenarioHooks {
     // Starts a song as the song list would; false with `why` when it cannot.

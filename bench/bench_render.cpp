@@ -75,31 +75,46 @@ void BuildScene() {
     }
 }
 
+// The whole frame as the player gets it: drawing, the swap, and the GPU (llvmpipe's
+// threads on the desktop) done with it. Process CPU time counts the driver's threads too.
 void BM_RenderFrame300Blocks200Widgets(benchmark::State& state) {
-    auto backend = CreateSdlBackend();
-    BackendConfig config;
-    config.width = 720;
-    config.height = 1560;
-    config.visible = false;
-    std::string error;
-    if (!backend->Init(config, &error)) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
+    // One window for every repetition: a window made again may be given another size.
+    static std::unique_ptr<Backend> backend;
+    static std::unique_ptr<Renderer> renderer;
+    static std::string error;
+    if (!backend) {
+        backend = CreateSdlBackend();
+        BackendConfig config;
+        config.width = 720;
+        config.height = 1560;
+        config.visible = false;
+        config.vsync = false;  // the swap must not wait for the display
+        if (!backend->Init(config, &error)) error = "no display: " + error;
+        if (error.empty()) renderer = Renderer::Create(&error);
     }
-    SetScreen({720, 1560});
-    auto renderer = Renderer::Create(&error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
         return;
     }
     BuildScene();
-    renderer->Render(SceneGraph::Instance());  // first frame uploads meshes, glyphs, atlases
-    for (auto _ : state) renderer->Render(SceneGraph::Instance());
+    const ScreenSize screen = Screen();  // the window's drawable, as the game draws it
+    auto frame = [&] {
+        renderer->Render(SceneGraph::Instance());
+        backend->Present();
+        renderer->Finish();
+    };
+    frame();  // the first frame uploads meshes, glyphs and atlases
+    for (auto _ : state) frame();
     state.counters["drawCalls"] = renderer->Stats().drawCalls;
     state.counters["triangles"] = renderer->Stats().triangles;
+    state.counters["width"] = screen.width;
+    state.counters["height"] = screen.height;
     SceneGraph::Instance().Clear();
 }
-BENCHMARK(BM_RenderFrame300Blocks200Widgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame300Blocks200Widgets)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ShapeLine40Characters(benchmark::State& state) {
     std::vector<ShapedGlyph> glyphs;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneGraph.h"

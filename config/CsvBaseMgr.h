@@ -28,6 +28,11 @@ class CsvBaseMgr {
         Load();
         return Datas->Find(_id);
     }
+    // The row at `index` in file order (below Count()); for walks that must not allocate.
+    T* RowAt(size_t index) {
+        Load();
+        return &Datas->RowAt(index);
+    }
     size_t Count() {
         Load();
         return Datas->Count();

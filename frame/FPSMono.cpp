@@ -12,4 +12,11 @@ void FPSMono::Update(float now) {
     }
 }
 
-std::string FPSMono::Text() const { return "FPS: " + std::to_string(static_cast<int>(std::lround(m_FPS))); }
+const std::string& FPSMono::Text() const {
+    const int rate = static_cast<int>(std::lround(m_FPS));
+    if (rate != shown_ || text_.empty()) {
+        text_ = "FPS: " + std::to_string(rate);
+        shown_ = rate;
+    }
+    return text_;
+}

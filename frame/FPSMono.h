@@ -14,8 +14,13 @@ class FPSMono : public platform::Component {
 
     // Counts one frame at real time `now` (seconds).
     void Update(float now);
-    // "FPS: " and the rounded rate.
-    std::string Text() const;
+    // "FPS: " and the rounded rate; made again only when the rounded rate changes, so an
+    // unchanged meter costs its frame nothing.
+    const std::string& Text() const;
 
     Component* CloneFor(platform::Node&) const override { return new FPSMono(*this); }
+
+  private:
+    mutable std::string text_;
+    mutable int shown_ = -1;  // the rounded rate `text_` was made for
 };

@@ -11,6 +11,7 @@
 #include "frame/RootTools.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "player/PlayerLogic.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -114,4 +115,7 @@ void GameStart::SpecialRoot() {
 
 void GameStart::InitDefaultWind() { GameLogic::Instance()->SetState(GameState::Wind); }
 
-void GameStart::InitScript() { GameLogic::Instance(); }
+void GameStart::InitScript() {
+    PlayerLogic::Instance()->Init();
+    GameLogic::Instance();
+}

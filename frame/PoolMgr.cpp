@@ -13,6 +13,8 @@ IPool* Pools::Adopt(std::unique_ptr<IPool> pool) {
     objects.push_back(std::move(pool));
     created.insert(raw);
     ++allCreate;
+    // Every object the pool owns can be idle at once; the queue never grows in play.
+    poolsQue.reserve(static_cast<size_t>(allCreate));
     return raw;
 }
 

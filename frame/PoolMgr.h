@@ -3,13 +3,13 @@
 // out and taken back instead of being created and destroyed; idle ones are reused oldest first.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "frame/PoolQueue.h"
 #include "frame/PoolType.h"
 #include "frame/Singleton.h"
 
@@ -34,7 +34,7 @@ class IPool {
 // before the process ends.
 class Pools {
   public:
-    std::deque<IPool*> poolsQue;  // idle objects, oldest first
+    PoolQueue poolsQue;  // idle objects, oldest first
     int32_t allCreate = 0;
 
     bool Owns(const IPool* pool) const { return created.count(pool) != 0; }

@@ -1,9 +1,18 @@
 #include "gameplay/GameLogic.h"
 
+#include "frame/CommonComs.h"
+#include "frame/MainScript.h"
+#include "gameplay/BlockLogic.h"
 #include "gameplay/GameRunData.h"
 #include "music/AudioMgr.h"
 #include "music/NativeAudioMgr.h"
 #include "music/ShotName.h"
+#include "platform/tween/PropertyTweens.h"
+#include "player/EffectMgr.h"
+#include "player/PlayerLogic.h"
+#include "player/SceneConst.h"
+#include "player/VibrateTool.h"
+#include "save/AppSetDataCtrl.h"
 #include "save/PauseSaves.h"
 
 GameLogic::GameLogic() { Register(); }
@@ -13,11 +22,25 @@ void GameLogic::SetState(GameState s) {
     state_ = s;
 }
 
-void GameLogic::GameReady() { SetState(GameState::GameReady); }
+void GameLogic::GameReady() {
+    SetState(GameState::GameReady);
+    runPhase_ = GameState::BlockRun;
+    // What the run screen fixes as it opens: a fresh scoreboard (an endless pass keeps its
+    // totals) and the judgement line.
+    if (BlockLogic::curGameType != GameType::Endless) GameRunData::Instance()->Reset();
+    if (!CommonComs::MainScript || CommonComs::MainScript->BulletTest) {
+        SceneConst::SetPanDingXianZ(SceneConst::RunPanDingXianZ);
+    }
+}
 
-void GameLogic::GameStart() { SetState(GameState::BlockRun); }
+void GameLogic::GameStart() {
+    SetState(GameState::BlockRun);
+    runPhase_ = GameState::BlockRun;
+    BlockLogic::Instance()->GameStart();
+}
 
 void GameLogic::GamePause() {
+    if (state_ == GameState::BlockRun || state_ == GameState::GoldRun) runPhase_ = state_;
     NativeAudioMgr::Instance()->Pause();
     SetState(GameState::Pause);
 }
@@ -28,7 +51,12 @@ void GameLogic::GameContinue() {
         case GameState::BlockRun:
         case GameState::Pause:
         case GameState::Died:
-            NativeAudioMgr::Instance()->ContinueAudio(0);
+            // A pause or death in the coin lane goes back to the lane: the song is over.
+            if (runPhase_ == GameState::GoldRun) {
+                SetState(GameState::GoldRun);
+                break;
+            }
+            NativeAudioMgr::Instance()->ContinueAudio(BlockLogic::Instance()->blockPlayTime);
             SetState(GameState::BlockRun);
             break;
         case GameState::GoldRun:
@@ -62,7 +90,23 @@ void GameLogic::ApplicationPauseChanged(bool paused) {
     }
 }
 
-void GameLogic::Background() { GamePause(); }
+void GameLogic::Background() {
+    GamePause();
+    PlayerLogic::Instance()->PauseHook();
+}
+
+void GameLogic::RewardEnd() {
+    EffectMgr::Instance()->PlayEffect(EffectType::BT_UIEF_Conversion_001, EffectDimensionality::_3D,
+                                      glm::vec3(0.0f), glm::vec3(0.0f), 2.0f, true, false, false);
+    rewardTimer.Kill();
+    rewardTimer = platform::tween::ValueTo(0.0f, 1.0f, 0.8f);
+}
+
+void GameLogic::Vibrate() {
+    if (AppSetDataCtrl::Instance()->canVibration()) ToVibrate();
+}
+
+void GameLogic::ToVibrate() { VibrateTool::Instance()->StartVibrate(); }
 
 void GameLogic::ProcessEvent(const MessageBody& message) {
     if (message.msgId == MsgId(RunningMes::RefeshHealth)) CheckHealth();

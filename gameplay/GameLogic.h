@@ -6,6 +6,7 @@
 #include "frame/Messages.h"
 #include "gameplay/GameLogicMess.h"
 #include "gameplay/GameState.h"
+#include "platform/tween/Tween.h"
 
 class GameLogic : public GameLogicMess<GameLogic> {
   public:
@@ -27,6 +28,17 @@ class GameLogic : public GameLogicMess<GameLogic> {
     void ReturnMianWind();
     void ApplicationPauseChanged(bool paused);
     void Background();
+    // End of a completed run, after the weapon's end flight: the reward effect, then the
+    // rewards 0.8 s later. The state stays as it is.
+    void RewardEnd();
+    // On every block hit and miss, when the player allows vibration.
+    void Vibrate();
+    void ToVibrate();
+    // The phase a pause or a death interrupted (BlockRun or GoldRun): continuing resumes
+    // into it, and only BlockRun has a song to resume.
+    GameState RunPhase() const { return runPhase_; }
+    // The 0.8 s wait between the reward effect and the rewards.
+    platform::tween::Tween rewardTimer;
 
     std::span<const uint16_t> msgIds() const override { return kIds; }
     void ProcessEvent(const MessageBody& message) override;
@@ -36,4 +48,5 @@ class GameLogic : public GameLogicMess<GameLogic> {
                                                   MsgId(GameLogicMes::OpenTrailPanel)};
     GameState state_ = GameState::None;
     GameState lastState_ = GameState::None;
+    GameState runPhase_ = GameState::BlockRun;
 };

@@ -3,14 +3,21 @@
 #include <algorithm>
 
 #include "frame/MessageCtrl.h"
+#include "ui/SongViewCtrl.h"
 
-int GameRunData::HealthLimit() const { return 3; }
+int GameRunData::HealthLimit() const { return SongViewCtrl::Instance()->GetBloodCount(); }
 
 void GameRunData::Reset() {
     sorce = 0;
     health = HealthLimit();
     nowStar = 0;
     hitGoldCount = 0;
+}
+
+int GameRunData::SorceForCombo(int combo) {
+    if (combo < 10) return 1;
+    if (combo < 30) return 2;
+    return 3;
 }
 
 void GameRunData::LostHealth(int count) {
@@ -28,4 +35,8 @@ void GameRunData::RecoverHealth() {
     MessageSend::Send(RunningMes::RefeshHealth);
 }
 
-int GameRunData::FinallyGetGold() const { return std::min(150, 10 * nowStar + hitGoldCount + sorce / 10); }
+void GameRunData::AddHitGold() { ++hitGoldCount; }
+
+int GameRunData::FinallyGetGold() const {
+    return std::min(kMaxGold, 10 * nowStar + hitGoldCount + sorce / 10);
+}

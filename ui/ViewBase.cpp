@@ -4,7 +4,7 @@
 #include "frame/LoadMgrAssets.h"
 #include "frame/MessageCtrl.h"
 #include "platform/core/Log.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/GraphicRaycaster.h"

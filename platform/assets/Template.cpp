@@ -2,16 +2,13 @@
 
 #include <set>
 
-#include "platform/assets/Atlas.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
-#include "platform/render/MaterialFile.h"
-#include "platform/render/UiLayout.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
 
-void RegisterBuiltinComponentLoaders();  // TemplateComponents.cpp
+void RegisterCameraComponentLoader();  // CameraLoader.cpp
 
 namespace {
 
@@ -22,9 +19,24 @@ std::map<std::string, ComponentLoader, std::less<>>& Loaders() {
     static bool builtins = false;
     if (!builtins) {
         builtins = true;
-        RegisterBuiltinComponentLoaders();
+        RegisterCameraComponentLoader();
     }
     return loaders;
+}
+
+std::map<std::string, ComponentLoader, std::less<>>& NodeKeyLoaders() {
+    static std::map<std::string, ComponentLoader, std::less<>> loaders;
+    return loaders;
+}
+
+std::map<std::string, SectionReader, std::less<>>& SectionReaders() {
+    static std::map<std::string, SectionReader, std::less<>> readers;
+    return readers;
+}
+
+std::vector<std::function<void(Node*)>>& InstantiateHooks() {
+    static std::vector<std::function<void(Node*)>> hooks;
+    return hooks;
 }
 
 std::set<std::string, std::less<>>& ReportedKinds() {
@@ -101,10 +113,16 @@ class Reader {
             if (!it->is_boolean()) return Bad(error, "\"active\" is true or false");
             node->SetActive(it->get<bool>());
         }
-        if (auto it = j.find("rect"); it != j.end()) {
-            if (!ReadRect(*it, *node, error)) return nullptr;
-        }
         ctx_.nodePath = path;
+        for (const auto& [key, loader] : NodeKeyLoaders()) {
+            auto it = j.find(key);
+            if (it == j.end()) continue;
+            try {
+                if (!loader(*node, *it, ctx_, error)) return nullptr;
+            } catch (const nlohmann::json::exception& e) {
+                return Bad(error, "\"" + key + "\": " + e.what());
+            }
+        }
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array()) return Bad(error, "\"components\" is a list");
             for (const auto& c : *it) ReadComponent(c, *node, path);
@@ -124,61 +142,11 @@ class Reader {
         return nullptr;
     }
 
-    bool ReadRect(const nlohmann::json& j, Node& node, std::string& error);
     void ReadComponent(const nlohmann::json& c, Node& node, const std::string& path);
 
     TemplateContext& ctx_;
     int& errors_;
 };
-
-}  // namespace
-}  // namespace platform
-
-#include "platform/uikit/RectTransform.h"
-
-namespace platform {
-namespace {
-
-bool Reader::ReadRect(const nlohmann::json& j, Node& node, std::string& error) {
-    if (!j.is_object()) {
-        error = "\"rect\" is an object";
-        return false;
-    }
-    auto* rt = node.AddComponent<RectTransform>();
-    float v[2];
-    auto vec2 = [&](const char* key, glm::vec2& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
-        if (!ReadVec(*it, 2, v)) {
-            error = std::string("\"rect.") + key + "\" is [x, y]";
-            return false;
-        }
-        out = {v[0], v[1]};
-        return true;
-    };
-    glm::vec2 anchored{0.0f};
-    if (!vec2("anchorMin", rt->anchorMin) || !vec2("anchorMax", rt->anchorMax) || !vec2("pivot", rt->pivot) ||
-        !vec2("sizeDelta", rt->sizeDelta) || !vec2("anchoredPosition", anchored)) {
-        return false;
-    }
-    if (auto it = j.find("anchor"); it != j.end()) {
-        if (!ReadVec(*it, 2, v)) {
-            error = "\"rect.anchor\" is [x, y]";
-            return false;
-        }
-        rt->anchorMin = rt->anchorMax = {v[0], v[1]};
-    }
-    if (j.value("stretch", false)) {
-        rt->anchorMin = glm::vec2(0.0f);
-        rt->anchorMax = glm::vec2(1.0f);
-        rt->sizeDelta = glm::vec2(0.0f);
-    }
-    // "size" is the size for a point anchor (the common case); with stretched anchors use
-    // sizeDelta.
-    if (!vec2("size", rt->sizeDelta)) return false;
-    rt->SetAnchoredPosition(anchored);
-    return true;
-}
 
 void Reader::ReadComponent(const nlohmann::json& c, Node& node, const std::string& path) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
@@ -222,13 +190,25 @@ void RegisterComponentLoader(std::string kind, ComponentLoader loader) {
     Loaders()[std::move(kind)] = std::move(loader);
 }
 
+void RegisterNodeKeyLoader(std::string key, ComponentLoader loader) {
+    NodeKeyLoaders()[std::move(key)] = std::move(loader);
+}
+
+void RegisterTemplateSection(std::string key, SectionReader reader) {
+    SectionReaders()[std::move(key)] = std::move(reader);
+}
+
+void RegisterInstantiateHook(std::function<void(Node*)> hook) {
+    InstantiateHooks().push_back(std::move(hook));
+}
+
 bool HasComponentLoader(std::string_view kind) { return Loaders().count(kind) > 0; }
 
 Node* Template::Instantiate(Node* parent, bool worldPositionStays) const {
     std::shared_ptr<Node> copy = root_->Clone();
     if (!parent) return nullptr;
     Node* node = parent->Adopt(std::move(copy), worldPositionStays);
-    LayoutSubtree(node);
+    for (const auto& hook : InstantiateHooks()) hook(node);
     return node;
 }
 
@@ -245,16 +225,13 @@ std::shared_ptr<Template> ParseTemplate(std::string_view json, std::string_view 
     const nlohmann::json* root = &doc;
     if (doc.is_object() && doc.contains("root")) {
         root = &doc["root"];
-        if (auto m = doc.find("materials"); m != doc.end() && m->is_object()) {
-            for (const auto& [key, value] : m->items()) {
-                std::string why;
-                if (auto mat = ParseMaterial(value, key, &why)) {
-                    ctx.materials[key] = mat;
-                } else {
-                    ++t->errors_;
-                    Logf(LogLevel::Error, kTag, "{}: material '{}': {}", ctx.file, key, why);
-                }
-            }
+        for (const auto& [key, reader] : SectionReaders()) {
+            auto it = doc.find(key);
+            if (it == doc.end()) continue;
+            reader(*it, ctx, [&](const std::string& problem) {
+                ++t->errors_;
+                Logf(LogLevel::Error, kTag, "{}: {}", ctx.file, problem);
+            });
         }
     }
     Reader reader(ctx, t->errors_);

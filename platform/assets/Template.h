@@ -1,7 +1,9 @@
 #pragma once
 // Templates: node trees authored as JSON (see docs/templates.md), loaded once per resource
-// path into a prototype tree and instantiated by deep copy under a parent. Component kinds
-// are read by registered loaders; a kind nobody registered is kept on the node as data
+// path into a prototype tree and instantiated by deep copy under a parent. This is the
+// registry only: each module registers the loaders of its own component kinds, node keys
+// and file sections (render: meshes and materials; uikit: rectangles, images, texts,
+// canvases, masks; fx: effects). A kind nobody registered is kept on the node as data
 // (ComponentData) and reported once, so a later subsystem can register its loader and read
 // the same files.
 
@@ -13,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 
@@ -23,7 +24,9 @@ namespace platform {
 struct TemplateContext {
     std::string file;      // the resource path being loaded
     std::string nodePath;  // slash path of the node from the template root
-    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;  // the file's named materials
+    // What the file's section readers made for its loaders, by keys of each module's own
+    // choosing (the render module keeps the named materials here).
+    std::map<std::string, std::shared_ptr<void>, std::less<>> shared;
 };
 
 // Reads `data` (the component object, "type" included) onto `node`. Returns false with a
@@ -34,6 +37,19 @@ using ComponentLoader =
 // Registers (or replaces) the loader of a component kind ("button", "particles" …).
 void RegisterComponentLoader(std::string kind, ComponentLoader loader);
 bool HasComponentLoader(std::string_view kind);
+
+// Reads a node key beyond name, transform, layer and active ("rect"), with the key's value
+// as `data`; false with a reason leaves the node out. Keys nobody reads are ignored.
+void RegisterNodeKeyLoader(std::string key, ComponentLoader loader);
+
+// Reads a top-level section of a file ({"materials": …, "root": …}) before its nodes; each
+// problem goes to `fail` (logged with the file and counted), the rest is still read.
+using SectionReader = std::function<void(const nlohmann::json& section, TemplateContext& context,
+                                         const std::function<void(const std::string& problem)>& fail)>;
+void RegisterTemplateSection(std::string key, SectionReader reader);
+
+// Runs on every instantiated copy once it has its parent (the interface kit lays it out).
+void RegisterInstantiateHook(std::function<void(Node* copy)> hook);
 
 // A component of a kind with no loader, kept as authored. (The implicit constructor is
 // noexcept through json's null constructor, which never allocates.)

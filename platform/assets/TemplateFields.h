@@ -13,6 +13,9 @@
 
 namespace platform {
 
+// "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1; false when neither.
+bool ParseColor(const nlohmann::json& j, glm::vec4& out);
+
 // A colour value ("#rrggbb[aa]" or [r, g, b, a]); `what` names it in the error.
 bool ReadColorValue(const nlohmann::json& value, const std::string& what, glm::vec4& out, std::string& error);
 bool ReadColor(const nlohmann::json& j, const char* key, glm::vec4& out, std::string& error);

@@ -8,9 +8,12 @@
 
 #include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/SettingsKeys.h"
 
 namespace platform {
 namespace {
+
+const bool kKeyRegistered = RegisterSettingsKey("audio_offset_ms");
 
 std::string_view Trim(std::string_view s) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -28,7 +31,7 @@ void ParseAudioConfig(std::string_view text, AudioSettings& settings) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == '#') continue;
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || Trim(line.substr(0, eq)) != "audio_offset_ms") continue;
+        if (!kKeyRegistered || eq == std::string_view::npos || Trim(line.substr(0, eq)) != "audio_offset_ms") continue;
         const std::string_view value = Trim(line.substr(eq + 1));
         int ms = 0;
         const char* first = value.data();

@@ -17,6 +17,7 @@ struct BackendConfig {
     int height = 1560;
     double frameSeconds = 1.0 / 60.0;  // headless: the length of every frame
     bool visible = true;
+    bool vsync = true;  // desktop: pace by the display where the driver can; off for benchmarks
 };
 
 class Backend {
@@ -28,6 +29,8 @@ class Backend {
     virtual double BeginFrame(std::vector<AppEvent>& events) = 0;
     // Presents what was drawn and waits for the next frame's turn.
     virtual void EndFrame() = 0;
+    // Presents what was drawn at once, without pacing (benchmarks).
+    virtual void Present() {}
     // True when a GL context is current (rendering can happen).
     virtual bool HasGraphics() const { return false; }
     // The sound output that goes with this backend; frame-clocked unless it has a sound card.

@@ -14,6 +14,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/TrailRenderer.h"
 #include "platform/render/MaterialFile.h"
+#include "platform/render/TemplateMaterials.h"
 #include "platform/scene/Node.h"
 
 namespace platform::fx {
@@ -121,7 +122,7 @@ std::shared_ptr<Material> ReadMaterial(const json& j, Node& node, TemplateContex
     if (it == j.end()) return nullptr;
     if (it->is_string()) {
         std::string name = it->get<std::string>();
-        if (auto m = ctx.materials.find(name); m != ctx.materials.end()) return m->second;
+        if (auto m = NamedTemplateMaterial(ctx, name)) return m;
         if (auto loaded = LoadMaterial(name.find('/') == std::string::npos ? "Materials/" + name : name))
             return loaded;
         Fail("no material '" + name + "'");

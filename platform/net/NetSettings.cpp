@@ -3,6 +3,7 @@
 #include "platform/core/BuildInfo.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SettingsKeys.h"
 #include "platform/core/LogExcerpt.h"
 #include "platform/store/Paths.h"
 
@@ -54,8 +55,15 @@ bool IsWellFormedKey(std::string_view key) {
     return true;
 }
 
-bool IsKnownKey(std::string_view key) {
-    return key == "cdn_host" || key == "sign_key" || key == "time_url" || key == "ca_file";
+const bool kKeysRegistered = RegisterSettingsKey("cdn_host") && RegisterSettingsKey("sign_key") &&
+                             RegisterSettingsKey("time_url") && RegisterSettingsKey("ca_file");
+
+bool IsKnownKey(std::string_view key) { return kKeysRegistered && IsSettingsKey(key); }
+
+std::string KnownKeys() {
+    std::string all;
+    for (const std::string& key : SettingsKeys()) all += (all.empty() ? "" : ", ") + key;
+    return all;
 }
 
 // Notepad's UTF-8 files start with one.
@@ -150,8 +158,7 @@ std::vector<std::string> CheckNetConfig(std::string_view text) {
             const std::string shown = IsWellFormedKey(line.key) ? std::string("(not shown)")
                                                                 : "\"" + LogExcerpt(line.key, 40) + "\"";
             warnings.push_back(fmt::format(
-                "{}: unknown key {}, ignored (the keys are cdn_host, sign_key, time_url and ca_file)", where,
-                shown));
+                "{}: unknown key {}, ignored (the keys are {})", where, shown, KnownKeys()));
             continue;
         }
         if (const auto [it, first] = seen.emplace(line.key, line.number); !first) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/assets/TemplateFields.h"  // ParseColor
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -18,8 +19,5 @@ std::shared_ptr<Material> ParseMaterial(const nlohmann::json& j, std::string_vie
                                         std::string* error);
 // Loaded once per path and shared; null when missing or malformed (logged once).
 std::shared_ptr<Material> LoadMaterial(std::string_view resourcePath);
-
-// "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1; false when neither.
-bool ParseColor(const nlohmann::json& j, glm::vec4& out);
 
 }  // namespace platform

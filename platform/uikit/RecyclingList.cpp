@@ -5,7 +5,7 @@
 
 #include "platform/assets/Template.h"
 #include "platform/core/Log.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/UiGeometry.h"
 

@@ -122,4 +122,28 @@ TEST(PoolTypes, ValuesAndNames) {
     }
 }
 
+TEST(PoolQueue, KeepsOldestFirstAcrossWrapsAndGrowth) {
+    // Fake objects: only their addresses are queued.
+    std::vector<int> slots(40);
+    auto obj = [&](int i) { return reinterpret_cast<IPool*>(&slots[i]); };
+    PoolQueue queue;
+    queue.reserve(4);
+    int next = 0;
+    int expected = 0;
+    // Interleave pushes and pops so the head wraps, then push past the capacity.
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 3; ++i) queue.push_back(obj(next++));
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(queue.front(), obj(expected++));
+            queue.pop_front();
+        }
+    }
+    EXPECT_EQ(queue.size(), 6u);
+    while (!queue.empty()) {
+        ASSERT_EQ(queue.front(), obj(expected++));
+        queue.pop_front();
+    }
+    EXPECT_EQ(expected, next);
+}
+
 }  // namespace

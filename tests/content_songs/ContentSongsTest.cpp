@@ -12,6 +12,7 @@
 
 #include "tests/content_songs/ChartReader.h"
 #include "tests/content_songs/Mp3Decode.h"
+#include "tests/content_songs/SongFiles.h"
 #include "tools/music/Render.h"
 #include "tools/music/Score.h"
 #include "tools/music/Timeline.h"
@@ -21,50 +22,16 @@ namespace {
 namespace fs = std::filesystem;
 using content_test::Chart;
 using content_test::EntryKind;
-
-struct SongFile {
-    int id;
-    const char* folder;  // built in (content) or downloaded (cdn)
-};
-
-const SongFile kSongs[] = {{2209, "content"}, {2253, "content"}, {2210, "cdn"}, {2211, "cdn"},
-                           {2212, "cdn"},     {2213, "cdn"},     {2214, "cdn"}, {2215, "cdn"},
-                           {2216, "cdn"},     {2217, "cdn"},     {2218, "cdn"}, {2219, "cdn"},
-                           {2220, "cdn"},     {2221, "cdn"},     {2222, "cdn"}, {2223, "cdn"}};
-
-const fs::path kGen = CADENCE_GEN_DIR;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-fs::path ChartPath(int id) {
-    return kGen / "assets/Json/song" / (std::to_string(id) + "_all.json");
-}
-
-fs::path Mp3Path(const SongFile& s) {
-    return kGen / s.folder / "mp3" / (std::to_string(s.id) + ".mp3");
-}
-
-#define REQUIRE_CONTENT()                      \
-    if (!fs::exists(ChartPath(2209)))          \
-    GTEST_SKIP() << "songs are not generated " \
-                    "(CADENCE_CONTENT is off)"
-
-Chart LoadChart(int id) {
-    Chart chart;
-    std::string why;
-    EXPECT_TRUE(content_test::ReadChart(ReadFile(ChartPath(id)), chart, why)) << id << ": " << why;
-    return chart;
-}
+using content_test::GenDir;
+using content_test::LoadChart;
+using content_test::Mp3Path;
+using content_test::ReadFile;
+using content_test::Songs;
 
 TEST(ContentSongs, EveryChartReadsStrictlyAndIsPlayable) {
     REQUIRE_CONTENT();
     std::set<double> tempos;
-    for (const auto& song : kSongs) {
+    for (const auto& song : Songs()) {
         SCOPED_TRACE(song.id);
         Chart chart = LoadChart(song.id);
         EXPECT_EQ(chart.id, song.id);
@@ -78,11 +45,9 @@ TEST(ContentSongs, EveryChartReadsStrictlyAndIsPlayable) {
         int blocks = 0;
         double first = -1, last = -1;
         for (const auto& e : chart.entries) {
-            if (e.kind != EntryKind::Block)
-                continue;
+            if (e.kind != EntryKind::Block) continue;
             ++blocks;
-            if (first < 0)
-                first = e.start;
+            if (first < 0) first = e.start;
             last = e.start;
         }
         EXPECT_GE(blocks, 60);
@@ -91,16 +56,16 @@ TEST(ContentSongs, EveryChartReadsStrictlyAndIsPlayable) {
         EXPECT_GE(first, 3.0);
         EXPECT_LE(last, chart.totalSeconds - 1.5);
     }
-    EXPECT_EQ(tempos.size(), std::size(kSongs)) << "every song has its own tempo";
+    EXPECT_EQ(tempos.size(), Songs().size()) << "every song has its own tempo";
 }
 
 TEST(ContentSongs, StrictReaderRejectsMalformedMain) {
     const char* bad[] = {"C1[J],,C-99[J]", "C1J,C-99[J]",           "C1[j],C-99[J]",
                          "C1[J]",          "C-99[J],C1[J],C-99[J]", "X1[J],C-99[J]"};
     for (const char* main : bad) {
-        std::string json =
-            std::string(R"({"id":1,"name":"a","author":"b","chapters":[{"bpm":120,)") +
-            R"("beats":"4","baseBeats":"4","periods":[{"main":")" + main + R"(","second":""}]}]})";
+        std::string json = std::string(R"({"id":1,"name":"a","author":"b","chapters":[{"bpm":120,)") +
+                           R"("beats":"4","baseBeats":"4","periods":[{"main":")" + main +
+                           R"(","second":""}]}]})";
         Chart chart;
         std::string why;
         EXPECT_FALSE(content_test::ReadChart(json, chart, why)) << main;
@@ -119,7 +84,7 @@ TEST(ContentSongs, StrictReaderRejectsMalformedMain) {
 
 TEST(ContentSongs, Mp3LengthMatchesChartLength) {
     REQUIRE_CONTENT();
-    for (const auto& song : kSongs) {
+    for (const auto& song : Songs()) {
         SCOPED_TRACE(song.id);
         Chart chart = LoadChart(song.id);
         const int64_t frames = content_test::Mp3Frames(Mp3Path(song).string());
@@ -131,7 +96,7 @@ TEST(ContentSongs, Mp3LengthMatchesChartLength) {
         EXPECT_NEAR(static_cast<double>(frames), chart.totalSeconds * 44100.0, 1.0);
     }
     for (int id : {0, 1}) {
-        fs::path path = kGen / "content/mp3" / (std::to_string(id) + ".mp3");
+        fs::path path = GenDir() / "content/mp3" / (std::to_string(id) + ".mp3");
         const int64_t frames = content_test::Mp3Frames(path.string());
         EXPECT_GT(frames, 20 * 44100) << path;
     }
@@ -144,23 +109,17 @@ struct Wav {
 
 bool ReadWav(const fs::path& path, Wav& wav) {
     std::string b = ReadFile(path);
-    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
-        return false;
-    auto u16 = [&](size_t at) {
-        return static_cast<int>(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
-    };
+    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
+    auto u16 = [&](size_t at) { return static_cast<int>(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
     auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
-    if (b.compare(12, 4, "fmt ") != 0 || u16(20) != 1 || b.compare(36, 4, "data") != 0)
-        return false;
+    if (b.compare(12, 4, "fmt ") != 0 || u16(20) != 1 || b.compare(36, 4, "data") != 0) return false;
     wav.channels = u16(22);
     wav.rate = static_cast<int>(u32(24));
     wav.bits = u16(34);
     uint32_t bytes = u32(40);
-    if (bytes + 44 > b.size())
-        return false;
+    if (bytes + 44 > b.size()) return false;
     wav.samples.resize(bytes / 2);
-    for (size_t i = 0; i < wav.samples.size(); ++i)
-        wav.samples[i] = static_cast<int16_t>(u16(44 + 2 * i));
+    for (size_t i = 0; i < wav.samples.size(); ++i) wav.samples[i] = static_cast<int16_t>(u16(44 + 2 * i));
     return true;
 }
 
@@ -169,12 +128,11 @@ TEST(ContentSongs, EveryOneShotSoundIsShortStereoPcm) {
     std::vector<std::string> names = {"btn1",      "btn2",    "btn3",   "error",   "gold",
                                       "overWin",   "getgold", "4-1",    "1-0",     "orehappy",
                                       "oreslider", "oretap",  "getore", "getequip"};
-    for (int i = 1; i <= 8; ++i)
-        names.push_back("Equip/choose0" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i) names.push_back("Equip/choose0" + std::to_string(i));
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         Wav wav;
-        ASSERT_TRUE(ReadWav(kGen / "assets/Audio" / (name + ".wav"), wav));
+        ASSERT_TRUE(ReadWav(GenDir() / "assets/Audio" / (name + ".wav"), wav));
         EXPECT_EQ(wav.channels, 2);
         EXPECT_EQ(wav.rate, 44100);
         EXPECT_EQ(wav.bits, 16);
@@ -182,9 +140,8 @@ TEST(ContentSongs, EveryOneShotSoundIsShortStereoPcm) {
         EXPECT_GT(seconds, 0.1);
         EXPECT_LT(seconds, 2.0);
         int peak = 0;
-        for (int16_t s : wav.samples)
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GT(peak, 20000);  // normalised near full scale, not silent
+        for (int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 3000);  // not silent; the levels are checked by loudness
         EXPECT_LT(std::abs(wav.samples[wav.samples.size() - 1]), 200);  // ends without a click
     }
 }
@@ -212,8 +169,7 @@ OnsetResult MeasureOnset(const music::Score& score, const music::Timeline& timel
     std::vector<float> a, b;
     std::string error;
     EXPECT_TRUE(music::RenderTimeline(score, timeline, CADENCE_SOUNDFONT, with, a, error)) << error;
-    EXPECT_TRUE(music::RenderTimeline(score, timeline, CADENCE_SOUNDFONT, without, b, error))
-        << error;
+    EXPECT_TRUE(music::RenderTimeline(score, timeline, CADENCE_SOUNDFONT, without, b, error)) << error;
     const int64_t from = with.from / music::kSynthBlock * music::kSynthBlock;
     r.renderOnset = -1;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -230,8 +186,7 @@ OnsetResult MeasureOnset(const music::Score& score, const music::Timeline& timel
         double xy = 0, xx = 0, yy = 0;
         for (int64_t t = w0; t < w1; ++t) {
             int64_t m = t + lag;
-            if (m < 0 || static_cast<size_t>(m * 2 + 1) >= mp3.size())
-                continue;
+            if (m < 0 || static_cast<size_t>(m * 2 + 1) >= mp3.size()) continue;
             double x = a[(t - from) * 2] + a[(t - from) * 2 + 1];
             double y = mp3[m * 2] + mp3[m * 2 + 1];
             xy += x * y;
@@ -251,22 +206,19 @@ OnsetResult MeasureOnset(const music::Score& score, const music::Timeline& timel
 TEST(ContentSongs, BlocksSoundWithinOneMillisecondInTheDecodedMp3) {
     REQUIRE_CONTENT();
     // The tutorial song, a slow one and the fastest one; five blocks spread over each.
-    for (const auto& song : {kSongs[1], kSongs[10], kSongs[13]}) {
+    for (const auto& song : {Songs()[1], Songs()[10], Songs()[13]}) {
         SCOPED_TRACE(song.id);
         Chart chart = LoadChart(song.id);
         music::Score score;
         music::Timeline timeline;
         std::string error;
-        fs::path scorePath =
-            fs::path(CADENCE_SOURCE_DIR) / "assets/scores" / (std::to_string(song.id) + ".score");
-        ASSERT_TRUE(music::ParseScore(ReadFile(scorePath), score, error)) << error;
+        ASSERT_TRUE(music::ParseScore(ReadFile(content_test::ScorePath(song.id)), score, error)) << error;
         ASSERT_TRUE(music::BuildTimeline(score, timeline, error)) << error;
         std::vector<float> mp3;
         ASSERT_TRUE(content_test::DecodeMp3(Mp3Path(song).string(), mp3));
         std::vector<double> blocks;
         for (const auto& e : chart.entries) {
-            if (e.kind == EntryKind::Block)
-                blocks.push_back(e.start);
+            if (e.kind == EntryKind::Block) blocks.push_back(e.start);
         }
         ASSERT_GE(blocks.size(), 10u);
         for (int k = 0; k < 5; ++k) {

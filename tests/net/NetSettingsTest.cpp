@@ -157,6 +157,7 @@ TEST_F(NetSettingsTest, CheckTellsEachFaultOfAConfigText) {
         {"missing CA file",
          "ca_file = /no/such/ca.pem\n",
          {"line 1: ca_file /no/such/ca.pem does not exist"}},
+        {"another module's key", "audio_offset_ms = 40\ncdn_host = a.example.com\n", {}},
         {"several",
          "a\n=b\nc = d\n",
          {"line 1 has no '='", "line 2 has no key", "line 3: unknown key \"c\""}},

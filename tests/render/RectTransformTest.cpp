@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Device.h"
-#include "platform/render/UiLayout.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace {
 

@@ -100,7 +100,8 @@ const WalkCase kWalks[] = {
     {"UnclosedQuote", "check text TipsView/Image/des = \"Keys\n", 2,
      "walk.txt:1: a quoted text is not closed"},
     {"ExtraWords", "check state Wind now\n", 2, "walk.txt:1: unexpected 'now' at the end"},
-    {"SongLeftForTheRun", "song 2209\n", 2, "walk.txt:1: song 2209: this build cannot start a song run yet"},
+    {"UnknownSongFailsItsStep", "song 99999\n", 1,
+     "walk.txt:1: song 99999: no song 99999 in the song table; the songs are"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, ScriptCommand, ::testing::ValuesIn(kWalks),
@@ -112,9 +113,11 @@ TEST(ScriptCommandLine, MissingFileAndClashingOptionsExitTwo) {
         Program("cadence", "--headless --script " + (dir.Path() / "none.txt").string(), dir.Path());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("none.txt: cannot read the scenario"), std::string::npos) << r.err;
-    r = Program("cadence", "--headless --frames 10 --script x.txt", dir.Path());
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("leave out --frames"), std::string::npos) << r.err;
+    for (const char* clash : {"--frames 10", "--song 2209", "--autoplay --song 2209"}) {
+        r = Program("cadence", std::string("--headless ") + clash + " --script x.txt", dir.Path());
+        EXPECT_EQ(r.code, 2) << clash;
+        EXPECT_NE(r.err.find("--script runs until its last step"), std::string::npos) << r.err;
+    }
 }
 
 TEST(ScriptCommandLine, InTheWindowTheSameWalkTakesItsPictures) {

@@ -9,7 +9,7 @@
 
 #include "platform/backend/Pointer.h"
 #include "platform/device/Device.h"
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneGraph.h"

@@ -208,7 +208,8 @@ Steps BassBar(const SongStyle& s, const Harmony& h, int degree, Random& rnd) {
     return st;
 }
 
-Steps ChordBar(const SongStyle& s, const Harmony& h, int degree, Kind kind) {
+// `inversion` moves the lowest tones up an octave: the same chord in another voicing.
+Steps ChordBar(const SongStyle& s, const Harmony& h, int degree, Kind kind, int inversion = 0) {
     std::vector<int> tones;
     for (int t : h.Chord(degree)) {
         int key = s.root + t;
@@ -217,11 +218,20 @@ Steps ChordBar(const SongStyle& s, const Harmony& h, int degree, Kind kind) {
         tones.push_back(key);
     }
     std::sort(tones.begin(), tones.end());
+    for (int i = 0; i < inversion % static_cast<int>(tones.size()); ++i) {
+        tones.push_back(tones.front() + 12);
+        tones.erase(tones.begin());
+    }
+    if (tones.back() > 74) {
+        for (int& t : tones) t -= 12;
+    }
     std::string stack;
     for (int t : tones) stack += (stack.empty() ? "" : "+") + NoteName(t);
     int rootKey = s.root + h.Degree(degree) % 12 - 12;
     while (rootKey < 40) rootKey += 12;
     std::string power = NoteName(rootKey) + "+" + NoteName(rootKey + 7) + "+" + NoteName(rootKey + 12);
+    if (inversion % 2 == 1)
+        power = NoteName(rootKey + 7) + "+" + NoteName(rootKey + 12) + "+" + NoteName(rootKey + 19);
     Steps st(kStepsPerBar, "-");
     switch (s.chords) {
         case ChordStyle::Pad:
@@ -396,6 +406,335 @@ std::vector<std::string> Form(const SongStyle& s) {
     return form;
 }
 
+// The material of a section, written once; every time the form plays it, it develops.
+struct SectionMaterial {
+    const SectionPlan* plan;
+    Steps bass;  // sixteenths of the whole section
+    std::vector<LeadNote> lead;
+};
+
+// Which time the form plays a section: later times vary and build on the first.
+struct Occurrence {
+    std::string name;
+    int index = 0;       // 0 = the first time
+    bool final = false;  // the last of several times
+};
+
+// Seeded by the section's own name, so that a variation does not move the melodies.
+Random VariationRandom(const SongStyle& s, const std::string& name) {
+    uint64_t seed = static_cast<uint64_t>(s.id) * 1000003ull;
+    for (char c : name) seed = seed * 131 + static_cast<unsigned char>(c);
+    return Random(seed);
+}
+
+// Drum lines of a whole section: the style's bar, a fill closing each four-bar phrase, the
+// open hats of a chorus played again, a thinner start of the intro.
+std::map<std::string, std::string> DrumSection(const SongStyle& s, const SectionPlan& sec,
+                                               const Occurrence& occ, Random& vary) {
+    const int steps = sec.bars * kStepsPerBar;
+    std::map<std::string, std::string> lines;
+    auto hit = [&](const std::string& drum, int at, char how) {
+        auto& line = lines[drum];
+        if (line.empty()) line.assign(static_cast<size_t>(steps), '.');
+        if (line[at] == '.' || how == 'X') line[at] = how;
+    };
+    const Kind kind = s.loop ? Kind::Intro : sec.kind;
+    const std::vector<DrumLine> pattern = DrumPattern(s.drums, kind);
+    for (int bar = 0; bar < sec.bars; ++bar) {
+        for (const auto& d : pattern) {
+            const std::string name = DrumName(d.key);
+            // The intro starts with the kick and the time alone.
+            if (sec.kind == Kind::Intro && bar < 2 && name != "kick" && name != "hat" && name != "ride" &&
+                name != "shaker")
+                continue;
+            for (int i = 0; i < kStepsPerBar; ++i) {
+                if (d.bar[i] != '.') hit(name, bar * kStepsPerBar + i, d.bar[i]);
+            }
+        }
+        if (s.loop) continue;
+        const int at = bar * kStepsPerBar;
+        if (sec.kind == Kind::Intro) {
+            // The intro's second bar leans into the third.
+            if (bar == 1) hit("kick", at + 14, 'x');
+            continue;
+        }
+        if (sec.kind == Kind::Outro) {
+            // The outro winds down: the kick on the downbeat only.
+            if (bar > 0) {
+                auto& kick = lines["kick"];
+                for (int i = 1; i < kStepsPerBar; ++i) kick[static_cast<size_t>(at) + i] = '.';
+            }
+            continue;
+        }
+        const bool secondHalf = bar >= sec.bars / 2;
+        // The groove builds in a section's second half: a pushed kick and a tambourine.
+        if (secondHalf) {
+            hit("kick", at + 7, 'x');
+            hit("tamb", at + 4, 'x');
+            hit("tamb", at + 12, 'x');
+        }
+        if ((occ.index & 1) != 0) hit("kick", at + 14, 'x');
+        if ((occ.index & 2) != 0) hit("kick", at + 3, 'o');
+        if ((occ.index & 4) != 0) {
+            hit("clap", at + 4, 'x');
+            hit("clap", at + 12, 'x');
+        }
+        // Each time a section comes back it is arranged a little differently: open hats in
+        // its second half, then sixteenth shakers, then both.
+        if ((occ.index & 1) != 0 && secondHalf) {
+            for (int i = 2; i < kStepsPerBar; i += 4) hit("ohat", bar * kStepsPerBar + i, 'x');
+        }
+        if ((occ.index & 2) != 0) {
+            for (int i = 0; i < kStepsPerBar; ++i)
+                hit("shaker", bar * kStepsPerBar + i, i % 2 == 0 ? 'x' : 'o');
+        }
+    }
+    if (s.loop) return lines;
+    // Crashes mark where a section starts, and the last chorus every phrase.
+    if (sec.kind != Kind::Verse || occ.index > 0) hit("crash", 0, 'x');
+    if (occ.final && sec.kind == Kind::Chorus) hit("crash", 4 * kStepsPerBar, 'x');
+    // Fills close the phrases; each time another one, the biggest before a new section.
+    static const char* const fills[] = {"..x.x.xx", "....xxxx", "..xx..xx",
+                                        "x.x.x.xx", "...x.xxx", "xx.x.x.x"};
+    static const char* const toms[] = {"tom1", "tom2", "tom3"};
+    for (int bar = 3; bar < sec.bars; bar += 4) {
+        if (sec.kind == Kind::Outro && bar == sec.bars - 1) break;
+        const bool last = bar == sec.bars - 1;
+        if (!last && occ.index == 0 && sec.kind != Kind::Chorus) continue;
+        const char* fill = fills[vary.Range(0, 6)];
+        const int from = last ? 8 : 12;
+        const int width = kStepsPerBar - from;
+        for (int i = 0; i < width; ++i) {
+            const char c = fill[8 - width + i];
+            if (c == '.') continue;
+            // The fill runs down the toms from high to low.
+            const std::string tom = toms[std::min(2, i * 3 / width)];
+            hit(tom, bar * kStepsPerBar + from + i, i + 1 == width ? 'X' : 'x');
+        }
+    }
+    return lines;
+}
+
+// The bass of one time through: later times lead into the next phrase with a pickup.
+Steps BassSection(const SongStyle& s, const Harmony& h, const SectionMaterial& m, const Occurrence& occ,
+                  Random& vary) {
+    Steps bass = m.bass;
+    const SectionPlan& sec = *m.plan;
+    if (s.loop) return bass;
+    for (int bar = 0; bar < sec.bars; ++bar) {
+        const bool phraseEnd = bar % 4 == 3;
+        if (!phraseEnd || (sec.kind == Kind::Outro && bar == sec.bars - 1)) continue;
+        if (occ.index == 0 && bar != sec.bars - 1) continue;
+        const int next = sec.chords[(bar + 1) % sec.chords.size()];
+        int root = s.root + h.Degree(next) % 12 - 24;
+        while (root < 31) root += 12;
+        while (root > 47) root -= 12;
+        // A step above or a fifth under the next chord's root, on the last eighth.
+        const int pickup = vary.Chance(0.5) ? root + 2 : root - 5;
+        const size_t at = static_cast<size_t>(bar) * kStepsPerBar + 14;
+        bass[at] = NoteName(std::clamp(pickup, 28, 50));
+        bass[at + 1] = "-";
+    }
+    // In a section's second half the bass climbs an octave on the third beat.
+    if (sec.kind != Kind::Intro && sec.kind != Kind::Outro) {
+        for (int bar = sec.bars / 2; bar < sec.bars; ++bar) {
+            std::string& t = bass[static_cast<size_t>(bar) * kStepsPerBar + 8];
+            if (t == "-" || t == ".") continue;
+            std::string note = t;
+            if (note.back() == '!' || note.back() == '\'') note.pop_back();
+            const int key = NoteKey(note);
+            if (key >= 0 && key + 12 <= 55) t = NoteName(key + 12);
+        }
+    }
+    if (occ.final) {
+        // The last time round the bass leans on every downbeat.
+        for (int bar = 0; bar < sec.bars; ++bar) {
+            std::string& t = bass[static_cast<size_t>(bar) * kStepsPerBar];
+            if (t != "-" && t != "." && t.back() != '!') t += "!";
+        }
+    }
+    return bass;
+}
+
+// A sustained part that joins every section that comes back: the chord's third and fifth high.
+Steps PadSection(const SongStyle& s, const Harmony& h, const SectionPlan& sec, const Occurrence& occ) {
+    Steps pad(static_cast<size_t>(sec.bars) * kStepsPerBar, ".");
+    const bool joins = occ.index > 0 && sec.kind != Kind::Intro && sec.kind != Kind::Outro;
+    if (!joins || s.loop) return pad;
+    for (int bar = 0; bar < sec.bars; ++bar) {
+        const int degree = sec.chords[bar % sec.chords.size()];
+        std::vector<int> keys;
+        for (int t : {h.Degree(degree + 2), h.Degree(degree + 4)}) {
+            int key = s.root + t;
+            while (key < 67) key += 12;
+            while (key > 79) key -= 12;
+            keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end());
+        const size_t at = static_cast<size_t>(bar) * kStepsPerBar;
+        pad[at] = NoteName(keys[0]) + "+" + NoteName(keys[1]);
+        for (int i = 1; i < kStepsPerBar - 1; ++i) pad[at + i] = "-";
+    }
+    return pad;
+}
+
+// Another rhythm for a bar of chords: variant 1 strikes again on the third beat and just
+// before the next bar, variant 2 in a dotted pattern; an arpeggio turns round instead.
+void VaryChordRhythm(Steps& bar, int variant) {
+    std::string first = bar[0];
+    if (variant == 0 || first == "-" || first == ".") return;
+    if (first.back() == '!' || first.back() == '\'') first.pop_back();
+    const bool arpeggio = first.find('+') == std::string::npos;
+    if (arpeggio) {
+        std::vector<std::string> notes;
+        for (size_t i = 0; i < bar.size(); i += 2) notes.push_back(bar[i]);
+        if (variant == 1) std::reverse(notes.begin(), notes.end());
+        if (variant == 2) std::rotate(notes.begin(), notes.begin() + 2, notes.end());
+        for (size_t i = 0; i < notes.size(); ++i) bar[i * 2] = notes[i];
+        return;
+    }
+    const int strikes[2] = {variant == 1 ? 8 : 6, variant == 1 ? 14 : 12};
+    for (int at : strikes) {
+        bar[static_cast<size_t>(at)] = first;
+        const auto next = static_cast<size_t>(at) + 1;
+        if (next < bar.size() && bar[next] == ".") bar[next] = "-";
+    }
+}
+
+void WriteSection(std::ostringstream& o, const SongStyle& s, const Harmony& h, const SectionMaterial& m,
+                  const Occurrence& occ) {
+    const SectionPlan& sec = *m.plan;
+    Random vary = VariationRandom(s, occ.name);
+    o << "\nsection " << occ.name << ' ' << sec.bars << '\n';
+    for (const auto& [drum, line] : DrumSection(s, sec, occ, vary)) {
+        o << "  drums:" << drum << " 8";
+        for (size_t at = 0; at < line.size(); at += kStepsPerBar) o << ' ' << line.substr(at, kStepsPerBar);
+        o << '\n';
+    }
+    Steps bass = BassSection(s, h, m, occ, vary);
+    Steps chords;
+    for (int bar = 0; bar < sec.bars; ++bar) {
+        const int degree = sec.chords[bar % sec.chords.size()];
+        // The voicing moves every two bars (every bar in the intro and outro), and starts
+        // elsewhere each time the section comes back.
+        const bool bookend = sec.kind == Kind::Intro || sec.kind == Kind::Outro;
+        const int inversion =
+            s.loop ? 0 : (bookend ? bar : bar / 2) + occ.index + (sec.kind == Kind::Outro ? 1 : 0);
+        Steps c = ChordBar(s, h, degree, sec.kind, inversion);
+        if (!s.loop) {
+            // The second half of a section, and each return, moves the chords differently.
+            int variant = (bar >= sec.bars / 2 ? 1 : 0) + (occ.index % 2);
+            if (sec.kind == Kind::Intro) variant = bar % 2;
+            if (sec.kind == Kind::Outro) variant = 2;
+            VaryChordRhythm(c, variant % 3);
+        }
+        if (sec.kind == Kind::Outro && bar == sec.bars - 1) {
+            // The song ends on a held tonic.
+            c.assign(kStepsPerBar, "-");
+            c[0] = ChordBar(s, h, 0, Kind::Outro)[0];
+            if (c[0] == "-" || c[0] == ".") c[0] = NoteName(s.root);
+        }
+        chords.insert(chords.end(), c.begin(), c.end());
+    }
+    if (sec.kind == Kind::Outro && !s.loop) {
+        // On the held tonic.
+        const size_t last = static_cast<size_t>(sec.bars - 1) * kStepsPerBar;
+        std::fill(bass.begin() + static_cast<std::ptrdiff_t>(last), bass.end(), "-");
+        bass[last] = BassBar(s, h, 0, vary)[0];
+    }
+    WriteSteps(o, "bass", kSixteenth, bass, 16);
+    WriteSteps(o, "chords", kSixteenth, chords, 16);
+    const std::vector<LeadNote>& lead = m.lead;
+    Steps leadSteps(static_cast<size_t>(sec.bars) * kStepsPerBar, ".");
+    for (const auto& n : lead) {
+        if (n.step >= static_cast<int>(leadSteps.size())) continue;
+        std::string name = NoteName(n.key);
+        // The last time through, each phrase's first note is pushed.
+        if (occ.final && n.step % 32 == 0) name += "!";
+        leadSteps[n.step] = name;
+        for (int i = 1; i < n.length && n.step + i < static_cast<int>(leadSteps.size()); ++i)
+            leadSteps[n.step + i] = "-";
+    }
+    if (!lead.empty()) WriteSteps(o, "lead", kSixteenth, leadSteps, 16);
+    if (s.loop) return;
+    // From the third time on, and in the last chorus, the melody is doubled an octave up.
+    if (!lead.empty() && (occ.index >= 2 || (occ.final && sec.kind == Kind::Chorus))) {
+        Steps high(leadSteps.size(), ".");
+        for (const auto& n : lead) {
+            if (n.step >= static_cast<int>(high.size())) continue;
+            high[n.step] = NoteName(std::min(n.key + 12, 100));
+            for (int i = 1; i < n.length && n.step + i < static_cast<int>(high.size()); ++i)
+                high[n.step + i] = "-";
+        }
+        WriteSteps(o, "double", kSixteenth, high, 16);
+    }
+    const Steps pad = PadSection(s, h, sec, occ);
+    if (std::any_of(pad.begin(), pad.end(), [](const std::string& t) { return t != "."; }))
+        WriteSteps(o, "pad", kSixteenth, pad, 16);
+
+    // The chart: blocks on lead notes, or on the bass where the lead rests.
+    std::string chart(static_cast<size_t>(sec.bars) * kStepsPerBar, '.');
+    const int gapSteps = s.blockGap / kSixteenth;
+    int lastEnd = -1000;
+    auto place = [&](int step, int lengthSteps, char effect) {
+        if (step - lastEnd < gapSteps && lastEnd > -1000) return;
+        if (s.beatsOnly && step % 4 != 0) return;
+        const int total = static_cast<int>(chart.size());
+        if (sec.kind == Kind::Outro && step >= total - 2 * kStepsPerBar) return;
+        chart[step] = effect;
+        int held = 0;
+        if (s.holds && lengthSteps >= 8) {
+            held = lengthSteps - 2;
+            for (int i = 1; i < held && step + i < total; ++i) chart[step + i] = '-';
+            chart[step] = 'E';
+        }
+        lastEnd = step + std::max(held, 1) - 1;
+        if (held == 0) lastEnd = step;
+    };
+    if (!lead.empty()) {
+        for (const auto& n : lead) place(n.step, n.length, 'C');
+    } else {
+        // Bass onsets in the second half of the intro and the start of the outro.
+        // In the intro they start after the second bar, and no sooner than 4 s.
+        int from = 0;
+        if (sec.kind == Kind::Intro) {
+            const double stepSeconds = 15.0 / BpmValue(s.grid);
+            from = std::max(sec.bars / 2 * kStepsPerBar, static_cast<int>(std::ceil(4.0 / stepSeconds)));
+        }
+        for (int i = from; i < static_cast<int>(bass.size()); ++i) {
+            if (bass[i] != "-" && bass[i] != "." && i % 4 == 0) place(i, 1, 'D');
+        }
+    }
+    // The first beat of a chorus is the camera cue, when it is a tap.
+    if (sec.kind == Kind::Chorus && chart[0] != '.' && chart[1] != '-') chart[0] = 'B';
+    // The song's last block closes the outro.
+    if (sec.kind == Kind::Outro) {
+        size_t last = chart.find_last_not_of(".-");
+        if (last != std::string::npos && chart[last] != 'E') chart[last] = 'F';
+    }
+    // A voice with a sharp attack doubles the note under each block (the lead's, else the
+    // bass's two octaves up), so that a soft lead still lets the beat be heard.
+    if (s.accentProgram >= 0) {
+        Steps accent(chart.size(), ".");
+        for (size_t i = 0; i < chart.size(); ++i) {
+            if (chart[i] == '.' || chart[i] == '-') continue;
+            const bool onLead = leadSteps[i] != "." && leadSteps[i] != "-";
+            std::string note = onLead ? leadSteps[i] : bass[i];
+            if (!note.empty() && (note.back() == '!' || note.back() == '\'')) note.pop_back();
+            int key = NoteKey(note);
+            if (key < 0) continue;
+            if (!onLead) key += 24;
+            while (key > 96) key -= 12;
+            accent[i] = NoteName(key);
+            if (i + 1 < accent.size()) accent[i + 1] = "-";
+        }
+        WriteSteps(o, "accent", kSixteenth, accent, 16);
+    }
+    for (int bar = 0; bar < sec.bars; ++bar) {
+        o << "  chart 8 " << chart.substr(static_cast<size_t>(bar) * kStepsPerBar, kStepsPerBar) << '\n';
+    }
+}
+
 std::string ComposeSong(const SongStyle& s) {
     Random rnd(static_cast<uint64_t>(s.id) * 7919 + 17);
     Harmony h{s};
@@ -412,97 +751,54 @@ std::string ComposeSong(const SongStyle& s) {
     o << "part chords channel 1 program " << s.chordProgram << " volume 74 pan 48 reverb 60 velocity 80\n";
     o << "part lead channel 2 program " << s.leadProgram << " volume 100 pan 76 reverb 50 velocity 100\n";
 
+    if (!s.loop) {
+        o << "part pad channel 3 program " << s.padProgram << " volume 84 pan 40 reverb 70 velocity 80\n";
+        o << "part double channel 5 program " << s.leadProgram
+          << " volume 70 pan 100 reverb 60 velocity 80\n";
+        if (s.accentProgram >= 0)
+            o << "part accent channel 4 program " << s.accentProgram
+              << " volume 110 pan 88 reverb 30 velocity 112\n";
+    }
+
     const std::vector<SectionPlan> sections = PlanSections(s, rnd);
     const std::vector<std::string> form = Form(s);
+    // The material of every section is written once, in the same order as ever (the
+    // melodies come from one random stream); each time the form plays a section again it is
+    // a new section that develops that material.
+    std::vector<SectionMaterial> material;
     for (const auto& sec : sections) {
-        o << "\nsection " << sec.name << ' ' << sec.bars << '\n';
-        // Drums: one bar, repeated; a crash on the section's first beat.
-        std::vector<DrumLine> drums = DrumPattern(s.drums, sec.kind);
-        if (s.loop) drums = DrumPattern(s.drums, Kind::Intro);
-        for (const auto& d : drums) o << "  drums:" << DrumName(d.key) << " 8 " << d.bar << '\n';
-        if (!s.loop && sec.kind != Kind::Verse) {
-            o << "  drums:crash 128 x";
-            for (int b = 1; b < sec.bars; ++b) o << " .";
-            o << '\n';
-        }
-        Steps bass, chords;
+        SectionMaterial m{&sec, {}, {}};
         for (int bar = 0; bar < sec.bars; ++bar) {
-            int degree = sec.chords[bar % sec.chords.size()];
-            bool last = sec.kind == Kind::Outro && bar == sec.bars - 1;
-            Steps b = BassBar(s, h, degree, rnd), c = ChordBar(s, h, degree, sec.kind);
-            if (last) {
-                // The song ends on a held tonic.
-                b.assign(kStepsPerBar, "-");
-                c.assign(kStepsPerBar, "-");
-                b[0] = BassBar(s, h, 0, rnd)[0];
-                c[0] = ChordBar(s, h, 0, Kind::Outro)[0];
-                if (c[0] == "-" || c[0] == ".") c[0] = NoteName(s.root);
-            }
-            bass.insert(bass.end(), b.begin(), b.end());
-            chords.insert(chords.end(), c.begin(), c.end());
+            Steps b = BassBar(s, h, sec.chords[bar % sec.chords.size()], rnd);
+            m.bass.insert(m.bass.end(), b.begin(), b.end());
         }
-        WriteSteps(o, "bass", kSixteenth, bass, 16);
-        WriteSteps(o, "chords", kSixteenth, chords, 16);
-        std::vector<LeadNote> lead = LeadPart(s, h, sec, rnd);
+        m.lead = LeadPart(s, h, sec, rnd);
         if (s.loop) {
-            for (auto& n : lead) n.length = std::max(n.length, 2);
+            for (auto& n : m.lead) n.length = std::max(n.length, 2);
         }
-        Steps leadSteps(static_cast<size_t>(sec.bars) * kStepsPerBar, ".");
-        for (const auto& n : lead) {
-            if (n.step >= static_cast<int>(leadSteps.size())) continue;
-            leadSteps[n.step] = NoteName(n.key);
-            for (int i = 1; i < n.length && n.step + i < static_cast<int>(leadSteps.size()); ++i)
-                leadSteps[n.step + i] = "-";
-        }
-        if (!lead.empty()) WriteSteps(o, "lead", kSixteenth, leadSteps, 16);
-        if (s.loop) continue;
-
-        // The chart: blocks on lead notes, or on the bass where the lead rests.
-        std::string chart(static_cast<size_t>(sec.bars) * kStepsPerBar, '.');
-        const int gapSteps = s.blockGap / kSixteenth;
-        int lastEnd = -1000;
-        auto place = [&](int step, int lengthSteps, char effect) {
-            if (step - lastEnd < gapSteps && lastEnd > -1000) return;
-            if (s.beatsOnly && step % 4 != 0) return;
-            const int total = static_cast<int>(chart.size());
-            if (sec.kind == Kind::Outro && step >= total - 2 * kStepsPerBar) return;
-            chart[step] = effect;
-            int held = 0;
-            if (s.holds && lengthSteps >= 8) {
-                held = lengthSteps - 2;
-                for (int i = 1; i < held && step + i < total; ++i) chart[step + i] = '-';
-                chart[step] = 'E';
-            }
-            lastEnd = step + std::max(held, 1) - 1;
-            if (held == 0) lastEnd = step;
-        };
-        if (!lead.empty()) {
-            for (const auto& n : lead) place(n.step, n.length, 'C');
-        } else {
-            // Bass onsets in the second half of the intro and the start of the outro.
-            // In the intro they start after the second bar, and no sooner than 4 s.
-            int from = 0;
-            if (sec.kind == Kind::Intro) {
-                const double stepSeconds = 15.0 / BpmValue(s.grid);
-                from = std::max(sec.bars / 2 * kStepsPerBar, static_cast<int>(std::ceil(4.0 / stepSeconds)));
-            }
-            for (int i = from; i < static_cast<int>(bass.size()); ++i) {
-                if (bass[i] != "-" && bass[i] != "." && i % 4 == 0) place(i, 1, 'D');
-            }
-        }
-        // The first beat of a chorus is the camera cue, when it is a tap.
-        if (sec.kind == Kind::Chorus && chart[0] != '.' && chart[1] != '-') chart[0] = 'B';
-        // The song's last block closes the outro.
-        if (sec.kind == Kind::Outro) {
-            size_t last = chart.find_last_not_of(".-");
-            if (last != std::string::npos && chart[last] != 'E') chart[last] = 'F';
-        }
-        for (int bar = 0; bar < sec.bars; ++bar) {
-            o << "  chart 8 " << chart.substr(static_cast<size_t>(bar) * kStepsPerBar, kStepsPerBar) << '\n';
-        }
+        material.push_back(std::move(m));
     }
+    std::vector<std::string> playOrder;
+    std::map<std::string, int> seen, total;
+    for (const auto& f : form) ++total[f];
+    for (const auto& f : form) {
+        const SectionMaterial* m = nullptr;
+        for (const auto& candidate : material) {
+            if (candidate.plan->name == f) m = &candidate;
+        }
+        Occurrence occ;
+        occ.index = seen[f]++;
+        occ.final = occ.index + 1 == total[f] && occ.index > 0;
+        // A loop is one pass that must wrap onto itself: it never develops.
+        const bool again = occ.index > 0 && !s.loop;
+        occ.name = again ? f + "_" + std::to_string(occ.index + 1) : f;
+        if (occ.index > 0 && s.loop) continue;
+        playOrder.push_back(occ.name);
+        WriteSection(o, s, h, *m, occ);
+    }
+    if (s.loop) playOrder = form;
     o << "\nform";
-    for (const auto& f : form) o << ' ' << f;
+    for (const auto& f : playOrder) o << ' ' << f;
     o << '\n';
     std::string text = o.str();
     return text;

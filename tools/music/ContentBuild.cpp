@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "tools/music/ChartJson.h"
+#include "tools/music/Loudness.h"
+#include "tools/music/Mp3Decoder.h"
 #include "tools/music/Mp3Encoder.h"
 #include "tools/music/Render.h"
 #include "tools/music/Score.h"
@@ -32,6 +34,7 @@ namespace {
 // Raise when the output changes for the same scores in a way the source hash cannot see.
 constexpr const char* kToolVersion = "cadence-music 1";
 constexpr const char* kCompleteMark = ".complete";
+constexpr const char* kHeldMark = ".content_songs_hash";
 
 bool ReadText(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -60,11 +63,13 @@ bool WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
 // Copies a finished cache entry into the generated folder. The folder remembers which entry
 // it holds, so an unchanged build copies nothing and a changed one copies everything.
 bool CopyEntry(const fs::path& entry, const fs::path& gen, std::string& error) {
-    const fs::path mark = gen / ".content_songs_hash";
+    const fs::path mark = gen / kHeldMark;
     const std::string hash = entry.filename().string();
     std::string held;
     if (ReadText(mark, held) && held == hash) return true;
+    // Until the copy is complete the folder holds no entry, not the old one half replaced.
     std::error_code ec;
+    fs::remove(mark, ec);
     for (const auto& f : fs::recursive_directory_iterator(entry)) {
         if (!f.is_regular_file() || f.path().filename() == kCompleteMark) continue;
         fs::path target = gen / fs::relative(f.path(), entry);
@@ -108,25 +113,51 @@ bool RenderScoreText(const std::string& text, const std::string& soundFont, Outp
             return false;
         }
     }
+    std::vector<float> mix;
+    if (!RenderMix(score, timeline, soundFont, mix, error)) return false;
     std::vector<int16_t> pcm;
-    if (!RenderOutput(score, timeline, soundFont, pcm, error)) return false;
-    const size_t frames = pcm.size() / 2;  // interleaved stereo
-    const double seconds = static_cast<double>(frames) / kSampleRate;
+    MasterReport master;
+    MasterTrim trim;
+    MixMaster mastering(score, mix);
     if (score.output == OutputKind::Sound) {
+        if (!mastering.Master(trim, pcm, master, error)) return false;
         files[score.audioPath] = WavBytes(pcm);
     } else {
+        // The encoder's lowpass takes a little loudness (about 0.45 LU) and its ringing adds a
+        // little peak: master, listen to the decoded MP3, and master again with what it showed.
+        trim.loudnessDb = 0.45;
         std::vector<unsigned char> mp3;
-        if (!EncodeMp3(pcm, mp3, error)) return false;
+        for (int round = 0; round < 6; ++round) {
+            if (!mastering.Master(trim, pcm, master, error)) return false;
+            if (!EncodeMp3(pcm, mp3, error)) return false;
+            std::vector<float> heard;
+            LoudnessFigures figures;
+            if (!DecodeMp3Bytes(mp3, heard, error) || !MeasureLoudness(heard, false, true, figures, error))
+                return false;
+            master.lufs = figures.lufs;
+            master.truePeakDb = figures.truePeakDb;
+            const double missing = TargetLoudness(score) - figures.lufs;
+            const double over = figures.truePeakDb - kMaxHeardPeakDb;
+            if (std::fabs(missing) < 0.1 && over <= 0) break;
+            trim.loudnessDb += missing;
+            if (over > 0) trim.ceilingDb -= over + 0.05;
+        }
         files[score.audioPath] = std::move(mp3);
     }
+    const size_t frames = pcm.size() / 2;  // interleaved stereo
+    const double seconds = static_cast<double>(frames) / kSampleRate;
     if (!score.chartPath.empty()) {
         std::string json = ChartJson(score, timeline);
         files[score.chartPath].assign(json.begin(), json.end());
     }
     const int minutes = static_cast<int>(seconds) / 60;
     char line[256];
-    std::snprintf(line, sizeof line, "%-6d %-18s bpm %9.4f  %d:%06.3f  %zu blocks", score.id,
-                  score.title.c_str(), score.bpm, minutes, seconds - 60 * minutes, timeline.blocks.size());
+    std::snprintf(line, sizeof line,
+                  "%-6d %-18s bpm %9.4f  %d:%06.3f  %4zu blocks  %6.1f LUFS %5.1f dBTP gain %+5.1f dB "
+                  "limit %4.1f dB  repeated bars %3.0f%%",
+                  score.id, score.title.c_str(), score.bpm, minutes, seconds - 60 * minutes,
+                  timeline.blocks.size(), master.lufs, master.truePeakDb, master.gainDb, master.limitDb,
+                  100.0 * master.repeatedBars);
     summary = line;
     return true;
 }
@@ -169,23 +200,36 @@ fs::path DefaultCacheRoot() {
     return fs::temp_directory_path() / "cadence-cache" / "content";
 }
 
-bool BuildContent(const ContentOptions& options, std::string& error) {
-    std::vector<std::pair<std::string, std::string>> scores;
+bool ReadScores(const fs::path& folder, std::vector<std::pair<std::string, std::string>>& scores,
+                std::string& error) {
+    scores.clear();
     std::error_code ec;
-    for (const auto& f : fs::recursive_directory_iterator(options.scores, ec)) {
+    for (const auto& f : fs::recursive_directory_iterator(folder, ec)) {
         if (!f.is_regular_file() || f.path().extension() != ".score") continue;
         std::string text;
         if (!ReadText(f.path(), text)) {
             error = "cannot read " + f.path().string();
             return false;
         }
-        scores.emplace_back(fs::relative(f.path(), options.scores).generic_string(), text);
+        scores.emplace_back(fs::relative(f.path(), folder).generic_string(), text);
     }
     if (ec || scores.empty()) {
-        error = "no scores in " + options.scores.string();
+        error = "no scores in " + folder.string();
         return false;
     }
     std::sort(scores.begin(), scores.end());
+    return true;
+}
+
+std::string GeneratedHash(const fs::path& gen) {
+    std::string held;
+    return ReadText(gen / kHeldMark, held) ? held : std::string();
+}
+
+bool BuildContent(const ContentOptions& options, std::string& error) {
+    std::vector<std::pair<std::string, std::string>> scores;
+    if (!ReadScores(options.scores, scores, error)) return false;
+    std::error_code ec;
     const std::string hash = ContentHash(scores, options.soundFont);
     const fs::path root = options.cache.empty() ? DefaultCacheRoot() : options.cache;
     const fs::path entry = root / hash;

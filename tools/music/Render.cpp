@@ -8,6 +8,10 @@
 #include <memory>
 #include <mutex>
 
+#include "tools/music/BarRepeats.h"
+#include "tools/music/Limiter.h"
+#include "tools/music/Loudness.h"
+
 namespace music {
 namespace {
 
@@ -23,8 +27,6 @@ struct FluidDeleter {
     void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
     void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
 };
-
-constexpr float kPeak = 0.89f;  // about -1 dBFS
 
 // With lazy sample loading FluidSynth reports samples it shares between presets as missing
 // when a synth is deleted; those lines are noise. Everything else still reaches stderr.
@@ -43,6 +45,18 @@ void QuietenSynthLog() {
         fluid_set_log_function(FLUID_ERR, FilteredLog, nullptr);
         fluid_set_log_function(FLUID_WARN, FilteredLog, nullptr);
     });
+}
+
+// Brings the mix to its target loudness: a make-up gain, with the limiter holding the true
+// peak under the ceiling. Limiting lowers the loudness a little, so the gain is searched.
+constexpr double kSoundMaxLimitDb = 3.0;
+
+void ToPcm(const std::vector<float>& stereo, std::vector<int16_t>& pcm) {
+    pcm.resize(stereo.size());
+    for (size_t i = 0; i < stereo.size(); ++i) {
+        const float v = std::clamp(stereo[i], -1.0f, 1.0f);
+        pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+    }
 }
 
 }  // namespace
@@ -126,9 +140,8 @@ bool RenderTimeline(const Score& score, const Timeline& timeline, const std::str
     return true;
 }
 
-bool RenderOutput(const Score& score, const Timeline& timeline, const std::string& soundFont,
-                  std::vector<int16_t>& pcm, std::string& error) {
-    std::vector<float> stereo;
+bool RenderMix(const Score& score, const Timeline& timeline, const std::string& soundFont,
+               std::vector<float>& stereo, std::string& error) {
     RenderRange range;
     const int64_t length = OnsetSample(score, timeline.totalUnits);
     if (score.output == OutputKind::Loop) {
@@ -148,27 +161,64 @@ bool RenderOutput(const Score& score, const Timeline& timeline, const std::strin
         }
         if (!RenderTimeline(score, timeline, soundFont, range, stereo, error)) return false;
     }
-    float peak = 0.0f;
-    for (float v : stereo) peak = std::max(peak, std::fabs(v));
-    if (peak <= 1e-6f) {
-        error = "the rendering is silent";
-        return false;
-    }
-    const float gain = kPeak / peak;
     const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
     int64_t fade = score.fadeUnits > 0 ? OnsetSample(score, score.fadeUnits) : 0;
     if (score.output == OutputKind::Sound) fade = std::min<int64_t>(frames, 441);  // 10 ms
     fade = std::min(fade, frames);
-    pcm.resize(stereo.size());
-    for (int64_t i = 0; i < frames; ++i) {
-        float g = gain;
-        const int64_t left = frames - i;
-        if (left <= fade) g *= static_cast<float>(left - 1) / static_cast<float>(fade);
-        for (int c = 0; c < 2; ++c) {
-            float v = std::clamp(stereo[i * 2 + c] * g, -1.0f, 1.0f);
-            pcm[i * 2 + c] = static_cast<int16_t>(std::lrint(v * 32767.0f));
-        }
+    for (int64_t i = frames - fade; i < frames; ++i) {
+        const float g = static_cast<float>(frames - i - 1) / static_cast<float>(fade);
+        stereo[i * 2] *= g;
+        stereo[i * 2 + 1] *= g;
     }
+    return true;
+}
+
+MixMaster::MixMaster(const Score& score, const std::vector<float>& mix)
+    : score_(score), mix_(mix), limiter_(mix) {
+    // Copies are counted in the mix, before the limiter's gain (which remembers what came
+    // before) can tell two copies apart.
+    if (score.output == OutputKind::Song) {
+        std::vector<float> mono(mix.size() / 2);
+        for (size_t i = 0; i < mono.size(); ++i) mono[i] = mix[i * 2] + mix[i * 2 + 1];
+        repeatedBars_ = CopiedBarShare(mono, OnsetSample(score, int64_t{score.beatsPerBar} * kUnitsPerBeat),
+                                       kCopyNoiseDb);
+    }
+}
+
+bool MixMaster::Master(const MasterTrim& trim, std::vector<int16_t>& pcm, MasterReport& report,
+                       std::string& error) {
+    const bool wholeClip = score_.output == OutputKind::Sound;
+    const double target = TargetLoudness(score_) + trim.loudnessDb;
+    const double ceilingDb = kTruePeakCeilingDb + trim.ceilingDb;
+    const auto ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20.0));
+    LoudnessFigures measured;
+    if (!rawMeasured_) {
+        if (!MeasureLoudness(mix_, wholeClip, false, raw_, error)) {
+            error = "the rendering is silent (" + error + ")";
+            return false;
+        }
+        rawMeasured_ = true;
+    }
+    // A click is mostly peak: brought to a sound's loudness it would be limited flat, so a
+    // sound takes only as much gain as a little limiting allows and may stay quieter.
+    const double maxGainDb = wholeClip ? ceilingDb + kSoundMaxLimitDb - limiter_.TruePeakDb() : 99.0;
+    double gainDb = std::min(target - raw_.lufs, maxGainDb);
+    // Limiting lowers the loudness a little, so the gain is searched.
+    std::vector<float> out;
+    for (int round = 0; round < 8; ++round) {
+        limiter_.Apply(static_cast<float>(std::pow(10.0, gainDb / 20.0)), ceiling, out);
+        if (!MeasureLoudness(out, wholeClip, false, measured, error)) return false;
+        const double next = std::min(gainDb + target - measured.lufs, maxGainDb);
+        if (std::fabs(next - gainDb) < 0.02) break;
+        gainDb = next;
+    }
+    if (wholeClip && !MeasureLoudness(out, wholeClip, true, measured, error)) return false;
+    report.lufs = measured.lufs;
+    report.truePeakDb = measured.truePeakDb;
+    report.gainDb = gainDb;
+    report.limitDb = limiter_.MaxReductionDb(static_cast<float>(std::pow(10.0, gainDb / 20.0)), ceiling);
+    report.repeatedBars = repeatedBars_;
+    ToPcm(out, pcm);
     return true;
 }
 

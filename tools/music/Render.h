@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/music/Limiter.h"
+#include "tools/music/Loudness.h"
 #include "tools/music/Score.h"
 #include "tools/music/Timeline.h"
 
@@ -27,10 +29,42 @@ int64_t OnsetSample(const Score& score, int64_t units);
 bool RenderTimeline(const Score& score, const Timeline& timeline, const std::string& soundFont,
                     const RenderRange& range, std::vector<float>& stereo, std::string& error);
 
-// The finished audio of a score: a song at its full length with its fade, a loop rendered
-// twice and cut to the second pass (so that it wraps without a seam), a sound at its length;
-// normalised to a fixed peak.
-bool RenderOutput(const Score& score, const Timeline& timeline, const std::string& soundFont,
-                  std::vector<int16_t>& pcm, std::string& error);
+// How the finished audio was mastered.
+struct MasterReport {
+    double lufs = 0;          // measured after mastering
+    double truePeakDb = 0;    // dBTP
+    double gainDb = 0;        // make-up gain
+    double limitDb = 0;       // the most the limiter took off
+    double repeatedBars = 0;  // share of the mix's bars that copy another bar
+};
+
+// Corrections to a score's loudness target and peak ceiling, in dB: what the MP3 round trip
+// showed was missing.
+struct MasterTrim {
+    double loudnessDb = 0;
+    double ceilingDb = 0;
+};
+
+// The mix of a score before mastering: a song at its full length with its fade, a loop
+// rendered twice and cut to the second pass (so that it wraps without a seam), a sound at
+// its length. Interleaved stereo floats.
+bool RenderMix(const Score& score, const Timeline& timeline, const std::string& soundFont,
+               std::vector<float>& mix, std::string& error);
+
+// Masters one mix to its target loudness with the true peak under the ceiling, as 16-bit
+// PCM; as often as the MP3 round trip asks, the mix analysed once.
+class MixMaster {
+  public:
+    MixMaster(const Score& score, const std::vector<float>& mix);
+    bool Master(const MasterTrim& trim, std::vector<int16_t>& pcm, MasterReport& report, std::string& error);
+
+  private:
+    const Score& score_;
+    const std::vector<float>& mix_;
+    TruePeakLimiter limiter_;
+    double repeatedBars_ = 0;
+    bool rawMeasured_ = false;
+    LoudnessFigures raw_;  // the mix before mastering
+};
 
 }  // namespace music

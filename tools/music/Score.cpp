@@ -121,6 +121,19 @@ bool IsSafeRelativePath(const std::string& path) {
     return true;
 }
 
+double TargetLoudness(const Score& score) {
+    if (score.loudness != 0) return score.loudness;
+    switch (score.output) {
+        case OutputKind::Song:
+            return kSongLoudness;
+        case OutputKind::Loop:
+            return kLoopLoudness;
+        case OutputKind::Sound:
+            return kSoundLoudness;
+    }
+    return kSongLoudness;
+}
+
 bool ParseScore(const std::string& text, Score& score, std::string& error) {
     score = Score{};
     std::istringstream in(text);
@@ -178,6 +191,9 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
         } else if (key == "length" && w.size() == 2) {
             if (!ToDouble(w[1], score.lengthSeconds) || score.lengthSeconds <= 0 || score.lengthSeconds > 30)
                 return fail("bad length");
+        } else if (key == "loudness" && w.size() == 2) {
+            if (!ToDouble(w[1], score.loudness) || score.loudness < -40 || score.loudness > -6)
+                return fail("loudness is in LUFS, from -40 to -6");
         } else if (key == "fade" && w.size() == 2) {
             if (!ToInt(w[1], score.fadeUnits) || score.fadeUnits < 0) return fail("bad fade");
         } else if (key == "part") {

@@ -56,7 +56,19 @@ struct Score {
     std::vector<Section> sections;
     std::vector<std::string> form;  // section names in play order
     int fadeUnits = 0;              // fade-out at the very end
+    double loudness = 0;            // LUFS the output is mastered to; 0 = by output kind
 };
+
+// Mastering targets by kind: songs share one loudness, the menu and ore loops sit under
+// them, and one-shots between (they play over the loops and must not jump out of a song).
+inline constexpr double kSongLoudness = -14.0;
+inline constexpr double kLoopLoudness = -18.0;
+inline constexpr double kSoundLoudness = -16.0;
+inline constexpr double kTruePeakCeilingDb = -2.0;  // where the limiter holds the peaks
+inline constexpr double kMaxHeardPeakDb = -1.2;     // decoded: a margin under -1 dBTP
+
+// The loudness a score is mastered to: its own, or its kind's.
+double TargetLoudness(const Score& score);
 
 // Parses a score; on failure returns false and sets error ("line N: why").
 bool ParseScore(const std::string& text, Score& score, std::string& error);

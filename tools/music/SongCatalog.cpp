@@ -70,6 +70,7 @@ std::vector<SongStyle> BuildStyles() {
     s = add(Make(2212, "Midnight Ferry", "Mira Vale", 120, 53, kMinor), 32, 4, 65, 40, D::Brush, C::Pad,
             B::Walking, 140, 32, 0.5);
     s->sevenths = true;
+    s->accentProgram = 11;  // vibraphone under the saxophone
     add(Make(2213, "Copper Sky", "Kite Theory", 84, 55, kMixolydian), 33, 25, 22, 8, D::Backbeat, C::Strum,
         B::Root5, 130, 16, 0.55);
     add(Make(2214, "Glass Harbor", "Juno Park", 98, 52, kMajor), 35, 88, 11, 0, D::HalfTime, C::Pad, B::Root,
@@ -79,21 +80,27 @@ std::vector<SongStyle> BuildStyles() {
     s->sevenths = true;
     add(Make(2216, "Tidal Clockwork", "Mira Vale", 70, 61, kMinor), 39, 12, 80, 25, D::Breakbeat, C::Arp,
         B::Octave, 140, 16, 0.55);
-    add(Make(2217, "Saffron Road", "Kite Theory", 105, 62, kPhrygianDominant), 32, 48, 104, 0, D::Latin,
-        C::Pad, B::Root5, 135, 16, 0.55);
+    s = add(Make(2217, "Saffron Road", "Kite Theory", 105, 62, kPhrygianDominant), 32, 48, 104, 0, D::Latin,
+            C::Pad, B::Root5, 135, 16, 0.55);
+    s->padProgram = 52;
     s = add(Make(2218, "Polar Bloom", "Juno Park", 125, 53, kMajor), 32, 49, 71, 40, D::Calm, C::Pad, B::Root,
             120, 32, 0.45);
     s->sevenths = true;
+    s->accentProgram = 8;  // celesta under the clarinet
+    s->padProgram = 89;
     add(Make(2219, "Hollow Comet", "The Lowlight Trio", 63, 59, kMinor), 38, 90, 84, 25, D::Breakbeat, C::Pad,
         B::Eighths, 150, 32, 0.5);
-    add(Make(2220, "Marble Rain", "Mira Vale", 108, 57, kMajor), 43, 0, 40, 0, D::HalfTime, C::Arp, B::Root,
-        155, 16, 0.5);
+    s = add(Make(2220, "Marble Rain", "Mira Vale", 108, 57, kMajor), 43, 0, 40, 0, D::HalfTime, C::Arp,
+            B::Root, 155, 16, 0.5);
+    s->accentProgram = 46;  // harp under the violin and the bowed bass
     add(Make(2221, "Ember Circuit", "Kite Theory", 60, 52, kMinor), 38, 30, 81, 16, D::Rock, C::Power,
         B::Eighths, 130, 32, 0.5);
     add(Make(2222, "Lucky Static", "Juno Park", 90, 60, kMajor), 37, 16, 56, 0, D::Ska, C::Stab, B::Walking,
         125, 16, 0.55);
-    add(Make(2223, "Winter Relay", "The Lowlight Trio", 64, 62, kHarmonicMinor), 33, 48, 60, 48, D::March,
-        C::Pulse, B::Root5, 165, 32, 0.5);
+    s = add(Make(2223, "Winter Relay", "The Lowlight Trio", 64, 62, kHarmonicMinor), 33, 48, 60, 48, D::March,
+            C::Pulse, B::Root5, 165, 32, 0.5);
+    s->accentProgram = 9;  // glockenspiel under the horn, as in a marching band
+    s->padProgram = 52;
     return all;
 }
 

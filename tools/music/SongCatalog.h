@@ -6,19 +6,7 @@
 
 namespace music {
 
-enum class DrumStyle {
-    FourFloor,
-    Backbeat,
-    HalfTime,
-    Rock,
-    Brush,
-    Funk,
-    Breakbeat,
-    Latin,
-    Calm,
-    Ska,
-    March
-};
+enum class DrumStyle { FourFloor, Backbeat, HalfTime, Rock, Brush, Funk, Breakbeat, Latin, Calm, Ska, March };
 enum class ChordStyle { Pad, Pulse, Stab, Arp, Strum, Power };
 enum class BassStyle { Root, Octave, Eighths, Root5, Syncop, Walking };
 
@@ -45,7 +33,11 @@ struct SongStyle {
     bool sevenths = false;
     double leadDensity = 0.6;   // chance of a new note on an eighth
     const char* audio = "cdn";  // content (built in) or cdn (download)
-    bool loop = false;          // menu music: a calm loop without a chart
+    // A percussive voice that doubles the note under every block, for leads whose attack is
+    // too soft to hear the beat in (a bowed, blown or swelling lead); -1 = none.
+    int accentProgram = -1;
+    int padProgram = 49;  // the sustained part that joins later verses and choruses
+    bool loop = false;    // menu music: a calm loop without a chart
     int loopBars = 16;
 };
 

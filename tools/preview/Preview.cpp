@@ -90,7 +90,8 @@ bool RenderTemplate(const Options& options, ImagePixels& out, std::string& error
         camNode->SetPosition(centre - camNode->Forward() * fit * 1.05f);
     }
     std::string why;
-    auto renderer = Renderer::Create(&why);
+    // The picture's size is the one asked for, whatever window the display allows.
+    auto renderer = Renderer::Create(&why, RenderTarget::Offscreen);
     if (!renderer) {
         error = "no renderer: " + why;
         return false;

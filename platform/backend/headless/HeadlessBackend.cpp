@@ -1,6 +1,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include "platform/backend/Pointer.h"
+#include "platform/device/Vibration.h"
 #include "platform/device/Device.h"
 
 namespace platform::headless {
@@ -29,6 +30,8 @@ class HeadlessBackend final : public Backend {
     bool Init(const BackendConfig& config, std::string*) override {
         frameSeconds_ = config.frameSeconds > 0.0 ? config.frameSeconds : 1.0 / 60.0;
         SetScreen({config.width, config.height});
+        // No device to shake: requests are recorded for tests to read.
+        InstallVibrationRecorder();
         return true;
     }
 

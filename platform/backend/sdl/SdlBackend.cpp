@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/FramePacer.h"
 #include "platform/backend/Pointer.h"
 #include "platform/backend/sdl/SdlAudioDriver.h"
 #include "platform/core/Log.h"
@@ -64,11 +65,11 @@ class SdlBackend final : public Backend {
             if (error) *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
             return false;
         }
-        SDL_GL_SetSwapInterval(0);  // the loop paces itself to the target frame rate
         gWindow = window_;
         UpdateScreenSize();
         start_ = SDL_GetPerformanceCounter();
-        nextFrame_ = start_;
+        wantVsync_ = config.vsync;
+        ConfigurePacing();
         return true;
     }
 
@@ -76,25 +77,48 @@ class SdlBackend final : public Backend {
         BeginPointerFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, events);
+        return Seconds();
+    }
+
+    void Present() override { SDL_GL_SwapWindow(window_); }
+
+    void EndFrame() override {
+        Present();
+        if (std::max(1, TargetFrameRate()) != pacedFps_) ConfigurePacing();
+        const Pacing before = pacer_.Mode();
+        const double sleep = pacer_.AfterSwap(Seconds());
+        if (before != Pacing::Delay && pacer_.Mode() == Pacing::Delay) {
+            vsyncIgnored_ = true;
+            SDL_GL_SetSwapInterval(0);
+            Logf(LogLevel::Warning, "sdl",
+                 "the driver takes vsync but never waits for it; pacing with a timer");
+        }
+        if (sleep > 0.0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    }
+
+  private:
+    double Seconds() const {
         return static_cast<double>(SDL_GetPerformanceCounter() - start_) /
                static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
-    void EndFrame() override {
-        SDL_GL_SwapWindow(window_);
-        // Honour the target frame rate.
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        const int fps = std::max(1, TargetFrameRate());
-        nextFrame_ += freq / static_cast<Uint64>(fps);
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (nextFrame_ > now) {
-            SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / freq));
-        } else if (now - nextFrame_ > freq / 4) {
-            nextFrame_ = now;  // far behind (a stall): do not try to catch up
-        }
+    // Vsync at the display's rate (every n-th refresh for a lower target), else a timer.
+    void ConfigurePacing() {
+        pacedFps_ = std::max(1, TargetFrameRate());
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        const int n = RefreshesPerFrame(pacedFps_, hz);
+        const Pacing pacing = ChoosePacing(wantVsync_ && !vsyncIgnored_, n, [](int interval) {
+            return SDL_GL_SetSwapInterval(interval) == 0;
+        });
+        const double frame =
+            pacing != Pacing::Delay && hz > 0 ? n / static_cast<double>(hz) : 1.0 / pacedFps_;
+        pacer_ = FramePacer(pacing, frame);
+        Logf(LogLevel::Info, "sdl", "frame pacing: {} for {} fps (display {} Hz)", PacingName(pacing),
+             pacedFps_, hz);
     }
 
-  private:
     void UpdateScreenSize() {
         int dw = 0;
         int dh = 0;
@@ -116,6 +140,11 @@ class SdlBackend final : public Backend {
         if (paused == paused_) return;
         paused_ = paused;
         events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
+        // A hidden or minimised window may swap without waiting: give vsync another chance.
+        if (!paused && vsyncIgnored_) {
+            vsyncIgnored_ = false;
+            ConfigurePacing();
+        }
     }
 
     void Handle(const SDL_Event& e, std::vector<AppEvent>& events) {
@@ -178,7 +207,10 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     Uint64 start_ = 0;
-    Uint64 nextFrame_ = 0;
+    FramePacer pacer_;
+    int pacedFps_ = 0;
+    bool wantVsync_ = true;
+    bool vsyncIgnored_ = false;  // the driver took an interval but its swaps never waited
     bool paused_ = false;
     SDL_FingerID finger_ = -1;
 };

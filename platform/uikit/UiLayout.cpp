@@ -1,4 +1,4 @@
-#include "platform/render/UiLayout.h"
+#include "platform/uikit/UiLayout.h"
 
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneGraph.h"

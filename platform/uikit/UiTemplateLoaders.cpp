@@ -1,4 +1,6 @@
-// The component kinds every template may use: mesh, image, text, canvas, mask, camera.
+// The interface kit's template kinds: a node's "rect" and the "image", "text", "canvas" and
+// "mask" components, registered with the template registry when the kit is linked; an
+// instantiated copy is laid out at once.
 
 #include <nlohmann/json.hpp>
 
@@ -6,94 +8,72 @@
 #include "platform/assets/Template.h"
 #include "platform/assets/TemplateFields.h"
 #include "platform/core/Log.h"
-#include "platform/render/MaterialFile.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/scene/Camera.h"
-#include "platform/scene/Layers.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Mask.h"
+#include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace platform {
 namespace {
 
 using nlohmann::json;
 
+bool ReadVec2(const json& j, int n, float* out) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<size_t>(i)].is_number()) return false;
+        out[i] = j[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+bool LoadRect(Node& node, const json& j, TemplateContext&, std::string& error) {
+    if (!j.is_object()) {
+        error = "\"rect\" is an object";
+        return false;
+    }
+    auto* rt = node.AddComponent<RectTransform>();
+    float v[2];
+    auto vec2 = [&](const char* key, glm::vec2& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;
+        if (!ReadVec2(*it, 2, v)) {
+            error = std::string("\"rect.") + key + "\" is [x, y]";
+            return false;
+        }
+        out = {v[0], v[1]};
+        return true;
+    };
+    glm::vec2 anchored{0.0f};
+    if (!vec2("anchorMin", rt->anchorMin) || !vec2("anchorMax", rt->anchorMax) || !vec2("pivot", rt->pivot) ||
+        !vec2("sizeDelta", rt->sizeDelta) || !vec2("anchoredPosition", anchored)) {
+        return false;
+    }
+    if (auto it = j.find("anchor"); it != j.end()) {
+        if (!ReadVec2(*it, 2, v)) {
+            error = "\"rect.anchor\" is [x, y]";
+            return false;
+        }
+        rt->anchorMin = rt->anchorMax = {v[0], v[1]};
+    }
+    if (j.value("stretch", false)) {
+        rt->anchorMin = glm::vec2(0.0f);
+        rt->anchorMax = glm::vec2(1.0f);
+        rt->sizeDelta = glm::vec2(0.0f);
+    }
+    // "size" is the size for a point anchor (the common case); with stretched anchors use
+    // sizeDelta.
+    if (!vec2("size", rt->sizeDelta)) return false;
+    rt->SetAnchoredPosition(anchored);
+    return true;
+}
+
 void ReadGraphic(Graphic& g, const json& j) {
     g.raycastTarget = j.value("raycastTarget", g.raycastTarget);
     g.maskable = j.value("maskable", g.maskable);
     g.SetEnabled(j.value("enabled", true));
-}
-
-bool LoadMesh(Node& node, const json& j, TemplateContext& ctx, std::string& error) {
-    auto* r = node.AddComponent<MeshRenderer>();
-    PrimitiveKind kind = PrimitiveKind::Box;
-    std::string primitive = j.value("primitive", std::string("box"));
-    if (!PrimitiveKindFromName(primitive, kind)) {
-        node.RemoveComponent(r);
-        error = "unknown primitive '" + primitive + "'";
-        return false;
-    }
-    PrimitiveSpec& s = r->mesh;
-    s.kind = kind;
-    float v[3] = {s.size.x, s.size.y, s.size.z};
-    if (!ReadFloats(j, "size", 3, v, error)) {
-        node.RemoveComponent(r);
-        return false;
-    }
-    s.size = {v[0], v[1], v[2]};
-    s.radius = j.value("radius", s.radius);
-    s.tube = j.value("tube", s.tube);
-    s.height = j.value("height", s.height);
-    s.segments = j.value("segments", s.segments);
-    s.rings = j.value("rings", s.rings);
-    if (auto it = j.find("outline"); it != j.end()) {
-        for (const auto& p : *it) {
-            const float x = p.at(0).get<float>();
-            const float y = p.at(1).get<float>();
-            s.outline.emplace_back(x, y);
-        }
-        if (s.outline.size() < 3) {
-            node.RemoveComponent(r);
-            error = "an outline needs at least 3 points";
-            return false;
-        }
-    }
-    if (auto it = j.find("material"); it != j.end()) {
-        if (it->is_string()) {
-            std::string name = it->get<std::string>();
-            if (auto m = ctx.materials.find(name); m != ctx.materials.end()) {
-                r->material = m->second;
-            } else if (auto loaded =
-                           LoadMaterial(name.find('/') == std::string::npos ? "Materials/" + name : name)) {
-                r->material = loaded;
-            } else {
-                r->material = std::make_shared<Material>();
-                r->material->name = name;
-            }
-        } else {
-            std::string why;
-            auto m = ParseMaterial(*it, node.Name(), &why);
-            if (!m) {
-                node.RemoveComponent(r);
-                error = "material: " + why;
-                return false;
-            }
-            r->material = m;
-        }
-    }
-    if (j.contains("color")) {
-        glm::vec4 c(1.0f);
-        if (!ReadColor(j, "color", c, error)) {
-            node.RemoveComponent(r);
-            return false;
-        }
-        r->colorOverride = c;
-    }
-    if (auto it = j.find("texture"); it != j.end()) r->textureOverride = it->get<std::string>();
-    r->SetEnabled(j.value("enabled", true));
-    return true;
 }
 
 bool LoadImage(Node& node, const json& j, TemplateContext& ctx, std::string& error) {
@@ -202,49 +182,18 @@ bool LoadMask(Node& node, const json& j, TemplateContext&, std::string&) {
     return true;
 }
 
-bool LoadCamera(Node& node, const json& j, TemplateContext&, std::string& error) {
-    Camera cam;
-    if (!ReadChoice<Camera::Projection>(j, "projection",
-                                        {{"perspective", Camera::Projection::Perspective},
-                                         {"orthographic", Camera::Projection::Orthographic}},
-                                        cam.projection, error) ||
-        !ReadChoice<Camera::Clear>(j, "clear",
-                                   {{"color", Camera::Clear::Color},
-                                    {"depth", Camera::Clear::Depth},
-                                    {"nothing", Camera::Clear::Nothing}},
-                                   cam.clear, error) ||
-        !ReadColor(j, "background", cam.background, error)) {
-        return false;
-    }
-    cam.fieldOfView = j.value("fov", cam.fieldOfView);
-    cam.orthographicSize = j.value("size", cam.orthographicSize);
-    cam.nearClip = j.value("near", cam.nearClip);
-    cam.farClip = j.value("far", cam.farClip);
-    cam.depth = j.value("depth", cam.depth);
-    if (auto it = j.find("layers"); it != j.end()) {
-        cam.cullingMask = 0;
-        for (const auto& l : *it) {
-            int layer = l.is_number_integer() ? l.get<int>() : NameToLayer(l.get<std::string>());
-            if (layer < 0) {
-                error = "unknown layer " + l.dump();
-                return false;
-            }
-            cam.cullingMask |= LayerBit(layer);
-        }
-    }
-    node.AddComponent<Camera>(cam);
-    return true;
-}
-
-}  // namespace
-
-void RegisterBuiltinComponentLoaders() {
-    RegisterComponentLoader("mesh", LoadMesh);
+const bool kRegistered = [] {
+    RegisterNodeKeyLoader("rect", LoadRect);
     RegisterComponentLoader("image", LoadImage);
     RegisterComponentLoader("text", LoadText);
     RegisterComponentLoader("canvas", LoadCanvas);
     RegisterComponentLoader("mask", LoadMask);
-    RegisterComponentLoader("camera", LoadCamera);
-}
+    RegisterInstantiateHook(LayoutSubtree);
+    return true;
+}();
 
+}  // namespace
 }  // namespace platform
+
+// Pulled in by the interface kit's link options, so the loaders above are always registered.
+extern "C" bool cadence_uikit_template_loaders() { return platform::kRegistered; }

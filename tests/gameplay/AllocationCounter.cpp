@@ -1,0 +1,23 @@
+// Counts heap allocations made on the test's thread while switched on.
+
+#include "tests/gameplay/AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+thread_local long gAllocations = 0;
+thread_local bool gCountAllocations = false;
+
+void* operator new(std::size_t size) {
+    if (gCountAllocations) {
+        ++gAllocations;
+        if (std::getenv("ALLOC_TRAP")) __builtin_trap();
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
