@@ -124,7 +124,12 @@ int RunApp(const AppOptions& options) {
     bool scenarioSong = false;
     ScenarioHooks hooks;
     hooks.startSong = [&scenarioSong](int32_t songId, std::string& why) {
-        if (CheckSong(songId, why) != SongProblem::None) return false;
+        if (CheckSong(songId, why) != SongProblem::None) {
+            // The step's own line names the song already.
+            const std::string named = "song " + std::to_string(songId) + ": ";
+            if (why.starts_with(named)) why.erase(0, named.size());
+            return false;
+        }
         StartSong(songId);
         scenarioSong = true;
         return true;
