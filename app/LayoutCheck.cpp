@@ -12,13 +12,13 @@
 #include "platform/assets/Template.h"
 #include "platform/device/Device.h"
 #include "platform/render/TextLayout.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace app {
 namespace {
