@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "app/Film.h"
 #include "app/RunStats.h"
+#include "app/ScenarioRunner.h"
 #include "app/SongRun.h"
 #include "app/StartScene.h"
 #include "frame/CommonComs.h"
@@ -16,6 +17,7 @@
 #include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/Pointer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
@@ -39,6 +41,31 @@ namespace {
 MainScript* RootScript() {
     platform::Node* root = platform::SceneGraph::Instance().FindByPath("MainScript");
     return root ? root->GetComponent<MainScript>() : nullptr;
+}
+
+// Reports how the walk went; a finished walk ends as a closed window does, through the pause
+// path, so that its saves are written.
+int FinishScenario(const ScenarioRunner& runner, platform::Backend& backend, bool quit) {
+    for (const std::string& note : runner.Notes()) std::printf("%s\n", note.c_str());
+    if (quit && !runner.Done()) {
+        std::fprintf(stderr, "cadence: the window was closed after %zu steps of the scenario\n",
+                     runner.StepsPassed());
+        return 1;
+    }
+    if (!quit) {
+        std::vector<platform::AppEvent> events;
+        const double now = backend.BeginFrame(events);
+        RunFrame(now, {1});
+        backend.EndFrame();
+    }
+    if (runner.ExitCode() != 0) {
+        std::fprintf(stderr, "cadence: %s\n", runner.Failure().c_str());
+    } else {
+        std::printf("scenario passed: %zu steps, %llu frames, %.2f s of game time\n", runner.StepsPassed(),
+                    static_cast<unsigned long long>(platform::FrameCount()), platform::GameTime());
+    }
+    std::fflush(stdout);
+    return runner.ExitCode();
 }
 
 }  // namespace
@@ -96,6 +123,37 @@ void Shutdown() {
 int RunApp(const AppOptions& options) {
     if (options.memoryMb) platform::OverrideSystemMemoryMb(options.memoryMb);
     std::string error;
+    // A scenario may start songs and switch the steering on and off, as the options do.
+    std::optional<Autoplay> autoplay;
+    bool scenarioSong = false;
+    ScenarioHooks hooks;
+    hooks.startSong = [&scenarioSong](int32_t songId, std::string& why) {
+        if (CheckSong(songId, why) != SongProblem::None) {
+            // The step's own line names the song already.
+            const std::string named = "song " + std::to_string(songId) + ": ";
+            if (why.starts_with(named)) why.erase(0, named.size());
+            return false;
+        }
+        StartSong(songId);
+        scenarioSong = true;
+        return true;
+    };
+    hooks.setAutoplay = [&autoplay](bool on) {
+        if (on && !autoplay) autoplay.emplace();
+        if (!on && autoplay) {
+            autoplay.reset();
+            if (platform::Pointer().held) platform::SetPointerUp(platform::Pointer().position);
+        }
+    };
+    // A bad script is reported before anything opens.
+    std::optional<Scenario> scenario;
+    if (options.script) {
+        scenario = LoadScenario(*options.script, error);
+        if (!scenario || !ScenarioRunner::CheckSupported(*scenario, hooks, error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenStorage(options, error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
@@ -168,7 +226,6 @@ int RunApp(const AppOptions& options) {
             film.reset();
         }
     }
-    std::optional<Autoplay> autoplay;
     if (options.autoplay) {
         AutoplaySettings steering;
         if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAfter = options.autoplayStopSeconds;
@@ -176,6 +233,20 @@ int RunApp(const AppOptions& options) {
     }
     RunWatch watch;
     RunStats runStats;
+    std::unique_ptr<ScenarioRunner> runner;
+    int startTapHook = -1;
+    if (scenario) {
+        hooks.canScreenshot = renderer != nullptr;
+        runner = std::make_unique<ScenarioRunner>(std::move(*scenario), hooks);
+        // A scenario's taps are made inside the frame, so the start tap of its song runs is
+        // looked for right after them.
+        startTapHook = platform::AddFrameHook(
+            platform::FramePhase::Background,
+            [&scenarioSong] {
+                if (scenarioSong) RunWatch::StartTap();
+            },
+            kScenarioHookOrder + 1);
+    }
     // A headless song run that never ends is a fault, not a hang.
     const double songRunLimitSeconds = 30.0 * 60.0;
 
@@ -185,7 +256,8 @@ int RunApp(const AppOptions& options) {
     bool paused = false;
     std::vector<platform::AppEvent> events;
     std::vector<int> lifecycle;
-    for (int64_t frame = 0; !quit && (options.frames < 0 || frame < options.frames); ++frame) {
+    for (int64_t frame = 0;
+         !quit && (options.frames < 0 || frame < options.frames) && !(runner && runner->Done()); ++frame) {
         events.clear();
         lifecycle.clear();
         double now = backend->BeginFrame(events);
@@ -244,7 +316,21 @@ int RunApp(const AppOptions& options) {
                 exitCode = 1;
             }
         }
+        if (runner) {
+            if (auto shot = runner->TakeScreenshotRequest()) {
+                platform::ImagePixels picture;
+                const bool ok =
+                    renderer && renderer->ReadPixels(picture) && platform::WritePng(*shot, picture);
+                runner->ScreenshotWritten(ok,
+                                          ok ? std::string() : "cannot write the picture " + shot->string());
+            }
+        }
         backend->EndFrame();
+    }
+    if (runner) {
+        exitCode = FinishScenario(*runner, *backend, quit);
+        platform::RemoveFrameHook(startTapHook);
+        runner.reset();
     }
     if (options.song && !watch.Outcome()) exitCode = 1;
     // However the loop ended (frames done, a run's outcome, the window closed), the game goes

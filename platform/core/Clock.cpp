@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <limits>
 
@@ -23,6 +24,25 @@ constexpr int64_t kNoFixedWallClock = std::numeric_limits<int64_t>::min();
 std::atomic<int64_t> gFixedWallClockMs{kNoFixedWallClock};
 
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+struct WallClockHooks {
+    bool pinned = false;
+    int64_t pinnedMs = 0;   // the wall clock at game time pinnedAt
+    double pinnedAt = 0.0;  // game seconds
+    int64_t shiftMs = 0;    // added to the system clock when not pinned
+    bool fixedZone = false;
+    int zoneMinutes = 0;
+};
+
+WallClockHooks& Hooks() {
+    static WallClockHooks hooks;
+    return hooks;
+}
+
+int64_t SystemNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 DateTime FromTm(const std::tm& t) {
     return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
@@ -49,12 +69,36 @@ double RealTimeSinceStart() {
 }
 
 int64_t UtcNowMs() {
-    using namespace std::chrono;
     if (int64_t fixed = gFixedWallClockMs.load(std::memory_order_relaxed); fixed != kNoFixedWallClock) {
         return fixed;
     }
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const WallClockHooks& h = Hooks();
+    if (!h.pinned) return SystemNowMs() + h.shiftMs;
+    return h.pinnedMs + static_cast<int64_t>(std::llround((GameTime() - h.pinnedAt) * 1000.0));
 }
+
+void SetWallClock(int64_t unixMs) {
+    WallClockHooks& h = Hooks();
+    h.pinned = true;
+    h.pinnedMs = unixMs;
+    h.pinnedAt = GameTime();
+}
+
+void AdvanceWallClock(int64_t ms) {
+    WallClockHooks& h = Hooks();
+    if (h.pinned) {
+        h.pinnedMs += ms;
+    } else {
+        h.shiftMs += ms;
+    }
+}
+
+void SetLocalZoneOffset(int offsetMinutes) {
+    Hooks().fixedZone = true;
+    Hooks().zoneMinutes = offsetMinutes;
+}
+
+void ResetWallClock() { Hooks() = WallClockHooks{}; }
 
 int64_t UnixNowSeconds() { return UtcNowMs() / 1000; }
 
@@ -62,6 +106,7 @@ void SetWallClockForTest(int64_t utcMs) { gFixedWallClockMs.store(utcMs, std::me
 void ClearWallClockForTest() { gFixedWallClockMs.store(kNoFixedWallClock, std::memory_order_relaxed); }
 
 DateTime LocalDateTime(int64_t unixSeconds) {
+    if (Hooks().fixedZone) return OffsetDateTime(unixSeconds, Hooks().zoneMinutes);
     std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -79,7 +124,20 @@ DateTime OffsetDateTime(int64_t unixSeconds, int offsetMinutes) {
     return UtcDateTime(unixSeconds + static_cast<int64_t>(offsetMinutes) * 60);
 }
 
+int64_t UtcToUnix(const DateTime& utc) {
+    // Days from the civil date (proleptic Gregorian), after H. Hinnant's algorithm.
+    const int64_t y = utc.year - (utc.month <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t mp = (utc.month + 9) % 12;
+    const int64_t doy = (153 * mp + 2) / 5 + utc.day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + int64_t{utc.hour} * 3600 + int64_t{utc.minute} * 60 + utc.second;
+}
+
 int64_t LocalToUnix(const DateTime& local) {
+    if (Hooks().fixedZone) return UtcToUnix(local) - static_cast<int64_t>(Hooks().zoneMinutes) * 60;
     std::tm tm{};
     tm.tm_year = local.year - 1900;
     tm.tm_mon = local.month - 1;

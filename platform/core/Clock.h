@@ -20,13 +20,25 @@ void ResetFrameClock();
 // Monotonic real time since the process started, in seconds.
 double RealTimeSinceStart();
 
-// Wall clock.
+// Wall clock. The game reads it only through these two and LocalDateTime, so the hooks
+// below move what every date computation sees.
 int64_t UtcNowMs();
 int64_t UnixNowSeconds();
 // Tests only: the wall clock reads this Unix time (ms) until cleared, so calendar-day rules
 // can be checked on chosen dates.
 void SetWallClockForTest(int64_t utcMs);
 void ClearWallClockForTest();
+
+// Test hooks for the wall clock and the time zone (scenarios, tests).
+// Pins the wall clock to `unixMs` now; from then on it runs with game time, so a headless
+// run sees the same times on every machine.
+void SetWallClock(int64_t unixMs);
+// Moves the wall clock (pinned or not) by `ms`.
+void AdvanceWallClock(int64_t ms);
+// Makes the local time zone a fixed offset from UTC (no daylight saving).
+void SetLocalZoneOffset(int offsetMinutes);
+// Back to the system's clock and zone.
+void ResetWallClock();
 
 struct DateTime {
     int year = 1970;
@@ -43,5 +55,7 @@ DateTime UtcDateTime(int64_t unixSeconds);
 DateTime OffsetDateTime(int64_t unixSeconds, int offsetMinutes);
 // Unix seconds of a local date-time.
 int64_t LocalToUnix(const DateTime& local);
+// Unix seconds of a UTC date-time.
+int64_t UtcToUnix(const DateTime& utc);
 
 }  // namespace platform
