@@ -99,17 +99,18 @@ class WholeRun : public ::testing::Test {
 
     // Runs the game with these arguments on a data folder of its own (kept across runs of
     // one test when `dataDir` is given).
-    GameRun Play(const std::string& args, const fs::path& dataDir, bool headless = true) {
+    GameRun Play(const std::string& args, const fs::path& dataDir, bool headless = true, int cdnPort = 0) {
         static int serial = 0;
         const fs::path err = scratch->Path() / ("log-" + std::to_string(++serial) + ".txt");
         // The GL driver leaks at exit under the leak checker; drawing runs go without it.
         const std::string leaks =
             headless ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-        const std::string cmd = "env " + leaks + "CADENCE_CDN_HOST=127.0.0.1:" + std::to_string(cdn->Port()) +
-                                " CADENCE_TIME_URL=http://127.0.0.1:" + std::to_string(cdn->TimePort()) +
-                                "/time CADENCE_CA_FILE=" + certs.ca.string() + " " + CADENCE_BINARY_DIR +
-                                "/cadence" + (headless ? " --headless" : "") + " --data-dir " +
-                                dataDir.string() + " " + args + " 2>" + err.string();
+        const std::string cmd =
+            "env " + leaks + "CADENCE_CDN_HOST=127.0.0.1:" + std::to_string(cdnPort ? cdnPort : cdn->Port()) +
+            " CADENCE_TIME_URL=http://127.0.0.1:" + std::to_string(cdn->TimePort()) +
+            "/time CADENCE_CA_FILE=" + certs.ca.string() + " " + CADENCE_BINARY_DIR + "/cadence" +
+            (headless ? " --headless" : "") + " --data-dir " + dataDir.string() + " " + args + " 2>" +
+            err.string();
         GameRun r;
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) return r;

@@ -89,6 +89,14 @@ TEST_F(WholeRun, NoVibrationWhenTheSettingIsOff) {
     EXPECT_NE(run.log.find("vibration requests: 0\n"), std::string::npos) << run.log.substr(0, 4000);
 }
 
+TEST_F(WholeRun, ASongTheServerCannotDeliverEndsWithTheLoadingFailure) {
+    // Nothing listens on port 1: the download fails as a network failure does.
+    const GameRun run = Play("--autoplay --skip-tutorial --song 2214", FreshData("nonet"), true, 1);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(OutcomeOf(run.out).empty()) << run.out;
+    EXPECT_NE(run.log.find("could not be loaded"), std::string::npos) << run.log.substr(0, 4000);
+}
+
 TEST_F(WholeRun, BadSongsGetTheirExitCodes) {
     const GameRun unknown = Play("--song 123456", FreshData("bad"));
     EXPECT_EQ(unknown.code, 2);
