@@ -4,6 +4,8 @@
 
 #include "app/Autoplay.h"
 #include "app/Film.h"
+#include "app/RunStats.h"
+#include "app/ScenarioRunner.h"
 #include "app/SongRun.h"
 #include "app/StartScene.h"
 #include "app/SystemBack.h"
@@ -16,6 +18,7 @@
 #include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/Pointer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
@@ -41,6 +44,31 @@ namespace {
 MainScript* RootScript() {
     platform::Node* root = platform::SceneGraph::Instance().FindByPath("MainScript");
     return root ? root->GetComponent<MainScript>() : nullptr;
+}
+
+// Reports how the walk went; a finished walk ends as a closed window does, through the pause
+// path, so that its saves are written.
+int FinishScenario(const ScenarioRunner& runner, platform::Backend& backend, bool quit) {
+    for (const std::string& note : runner.Notes()) std::printf("%s\n", note.c_str());
+    if (quit && !runner.Done()) {
+        std::fprintf(stderr, "cadence: the window was closed after %zu steps of the scenario\n",
+                     runner.StepsPassed());
+        return 1;
+    }
+    if (!quit) {
+        std::vector<platform::AppEvent> events;
+        const double now = backend.BeginFrame(events);
+        RunFrame(now, {1});
+        backend.EndFrame();
+    }
+    if (runner.ExitCode() != 0) {
+        std::fprintf(stderr, "cadence: %s\n", runner.Failure().c_str());
+    } else {
+        std::printf("scenario passed: %zu steps, %llu frames, %.2f s of game time\n", runner.StepsPassed(),
+                    static_cast<unsigned long long>(platform::FrameCount()), platform::GameTime());
+    }
+    std::fflush(stdout);
+    return runner.ExitCode();
 }
 
 }  // namespace
@@ -98,6 +126,35 @@ void Shutdown() {
 int RunApp(const AppOptions& options) {
     if (options.memoryMb) platform::OverrideSystemMemoryMb(options.memoryMb);
     std::string error;
+    // A scenario may start songs and switch the steering on and off, as the options do.
+    std::optional<Autoplay> autoplay;
+    ScenarioHooks hooks;
+    hooks.startSong = [](int32_t songId, std::string& why) {
+        if (CheckSong(songId, why) != SongProblem::None) {
+            // The step's own line names the song already.
+            const std::string named = "song " + std::to_string(songId) + ": ";
+            if (why.starts_with(named)) why.erase(0, named.size());
+            return false;
+        }
+        StartSong(songId);
+        return true;
+    };
+    hooks.setAutoplay = [&autoplay](bool on) {
+        if (on && !autoplay) autoplay.emplace();
+        if (!on && autoplay) {
+            autoplay.reset();
+            if (platform::Pointer().held) platform::SetPointerUp(platform::Pointer().position);
+        }
+    };
+    // A bad script is reported before anything opens.
+    std::optional<Scenario> scenario;
+    if (options.script) {
+        scenario = LoadScenario(*options.script, error);
+        if (!scenario || !ScenarioRunner::CheckSupported(*scenario, hooks, error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenStorage(options, error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
@@ -150,7 +207,9 @@ int RunApp(const AppOptions& options) {
         if (!renderer) platform::Logf(platform::LogLevel::Error, "app", "no renderer: {}", error);
     }
     platform::SetCurrentRenderer(renderer.get());
-    int renderHook = platform::AddFrameHook(platform::FramePhase::Render, [&renderer] {
+    double lastDrawSeconds = 0.0;
+    int renderHook = platform::AddFrameHook(platform::FramePhase::Render, [&renderer, &lastDrawSeconds] {
+        const double drawStart = ThreadCpuSeconds();
         platform::SceneGraph& graph = platform::SceneGraph::Instance();
         if (!renderer) {
             platform::UpdateUiLayout(graph);
@@ -164,6 +223,7 @@ int RunApp(const AppOptions& options) {
             }
         }
         renderer->Render(graph);
+        lastDrawSeconds = ThreadCpuSeconds() - drawStart;
     });
 
     std::optional<Film> film;
@@ -174,13 +234,18 @@ int RunApp(const AppOptions& options) {
             film.reset();
         }
     }
-    std::optional<Autoplay> autoplay;
     if (options.autoplay) {
         AutoplaySettings steering;
         if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAfter = options.autoplayStopSeconds;
         autoplay.emplace(steering);
     }
     RunWatch watch;
+    RunStats runStats;
+    std::unique_ptr<ScenarioRunner> runner;
+    if (scenario) {
+        hooks.canScreenshot = renderer != nullptr;
+        runner = std::make_unique<ScenarioRunner>(std::move(*scenario), hooks);
+    }
     // A headless song run that never ends is a fault, not a hang.
     const double songRunLimitSeconds = 30.0 * 60.0;
 
@@ -190,7 +255,8 @@ int RunApp(const AppOptions& options) {
     bool paused = false;
     std::vector<platform::AppEvent> events;
     std::vector<int> lifecycle;
-    for (int64_t frame = 0; !quit && (options.frames < 0 || frame < options.frames); ++frame) {
+    for (int64_t frame = 0;
+         !quit && (options.frames < 0 || frame < options.frames) && !(runner && runner->Done()); ++frame) {
         events.clear();
         lifecycle.clear();
         double now = backend->BeginFrame(events);
@@ -205,10 +271,21 @@ int RunApp(const AppOptions& options) {
             }
         }
         // Closing the window goes through the pause path first, so that saves are written.
-        if (quit && !paused) lifecycle.push_back(1);
+        if (quit && !paused) {
+            lifecycle.push_back(1);
+            paused = true;
+        }
         if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
         lastNow = now;
+        const bool playing = GameLogic::Instance()->State() == GameState::BlockRun;
+        lastDrawSeconds = 0.0;
+        const double frameStart = ThreadCpuSeconds();
         RunFrame(now, lifecycle);
+        if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
+            const double frameCpu = ThreadCpuSeconds() - frameStart;
+            runStats.Add(frameCpu - lastDrawSeconds, lastDrawSeconds,
+                         renderer ? renderer->Stats().drawCalls : 0);
+        }
         if (film && renderer && !film->Frame(*renderer, now, error)) {
             std::fprintf(stderr, "cadence: %s\n", error.c_str());
             film.reset();
@@ -239,9 +316,25 @@ int RunApp(const AppOptions& options) {
                 exitCode = 1;
             }
         }
+        if (runner) {
+            if (auto shot = runner->TakeScreenshotRequest()) {
+                platform::ImagePixels picture;
+                const bool ok =
+                    renderer && renderer->ReadPixels(picture) && platform::WritePng(*shot, picture);
+                runner->ScreenshotWritten(ok,
+                                          ok ? std::string() : "cannot write the picture " + shot->string());
+            }
+        }
         backend->EndFrame();
     }
+    if (runner) {
+        exitCode = FinishScenario(*runner, *backend, quit);
+        runner.reset();
+    }
     if (options.song && !watch.Outcome()) exitCode = 1;
+    // However the loop ended (frames done, a run's outcome, the window closed), the game goes
+    // through its pause path once more, so that everything is saved.
+    if (!paused && CommonComs::MainScript) CommonComs::MainScript->OnApplicationPause(true);
     if (options.headless && options.song) {
         int total = 0;
         bool allSame = true;
@@ -251,6 +344,16 @@ int RunApp(const AppOptions& options) {
         }
         platform::Logf(platform::LogLevel::Info, "app", "vibration requests: {}{}", total,
                        allSame ? "" : " (of mixed lengths)");
+    }
+    if (options.song && runStats.frames > 0) {
+        const double n = static_cast<double>(runStats.frames);
+        platform::Logf(
+            platform::LogLevel::Info, "app",
+            "run frames: {}; game step {:.1f} us on average, {:.1f} us at most; drawing {:.2f} ms, "
+            "{:.1f} draw calls on average, {} at most",
+            runStats.frames, runStats.stepSeconds / n * 1e6, runStats.stepMax * 1e6,
+            runStats.drawSeconds / n * 1e3, static_cast<double>(runStats.drawCalls) / n,
+            runStats.drawCallsMax);
     }
     if (autoplay) {
         platform::Logf(platform::LogLevel::Info, "app",

@@ -23,6 +23,7 @@ struct AppOptions {
     double autoplayStopSeconds = -1.0;          // seconds into the song the steering lets go (< 0: never)
     std::optional<std::filesystem::path> film;  // a folder of numbered PNGs of the running game
     double filmEverySeconds = 0.5;              // game time between two pictures of the film
+    std::optional<std::filesystem::path> script;  // a scenario to walk (docs/scenarios.md)
 };
 
 enum class ParseResult { Ok, Help, Error };

@@ -42,6 +42,9 @@ void Describe(CLI::App& cli, AppOptions& o) {
     cli.add_option("--film", o.film, "write numbered PNGs of the running game into DIR");
     cli.add_option("--every", o.filmEverySeconds, "game seconds between two film pictures (default 0.5)")
         ->check(FiniteIn(0.01, 3600.0));
+    cli.add_option("--script", o.script,
+                   "walk a scenario (docs/scenarios.md): exit 0 when every step passed, 1 on a failed step, "
+                   "2 on a bad script");
 }
 
 // Rules between options that the parser cannot express; empty when the set is fine.
@@ -52,6 +55,10 @@ std::string Conflicts(const AppOptions& o, const CLI::App& cli) {
     if (cli.count("--every") > 0 && !o.film) return "--every needs --film DIR";
     if (o.autoplay && !o.song) return "--autoplay needs --song ID";
     if (o.autoplayStopSeconds >= 0.0 && !o.autoplay) return "--autoplay-stop needs --autoplay";
+    if (o.script && (o.frames >= 0 || o.screenshot || o.song || o.autoplay || o.film)) {
+        return "--script runs until its last step, starts its songs and takes its pictures itself: leave out "
+               "--frames, --screenshot, --song, --autoplay and --film";
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "player/VibrateTool.h"
 
 std::string_view MemorySizeName(MemorySize size) {
     switch (size) {
@@ -41,8 +42,8 @@ void AppSet::AppConstSet() {
     platform::SetSleepTimeout(-1);
     platform::SetMultiTouchEnabled(false);
     QuilatySet();
-    // Only the Android vibration service can exclude a device; elsewhere none is.
-    IsExcludedDevice = false;
+    // Only the Android vibration bridge can exclude a device; without one none is.
+    IsExcludedDevice = VibrateTool::Instance()->IsExcludedDevice();
 }
 
 void AppSet::QuilatySet() {

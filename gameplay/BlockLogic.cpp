@@ -26,9 +26,11 @@
 #include "player/PlayerLogic.h"
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
+#include "save/LogEventDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "ui/AccountViewCtrl.h"
 #include "ui/GameRunViewCtrl.h"
+#include "services/AdvertMgr.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -103,6 +105,8 @@ bool BlockLogic::PrepareBlockAndSong(int songId, GameType gameType) {
     SetPoss();
     startBockSpeed = m_heightScale_ * curBpm_ / 60.0f;
     Reset();
+    LogEventDataCtrl::Instance()->PlayAtFirstDay();
+    LogEventDataCtrl::Instance()->IsFirstDay();
     internalValue = row ? row->interval : 0.0f;
     bpmCount = 0;
     curSongStar = UserDataCtrl::Instance()->GetSongStar(songId);
@@ -150,7 +154,11 @@ void BlockLogic::GameStart() {
     audioLenth =
         tutorial ? NoviceGuide::Instance()->Seconds - kEndMarginMs : audio->ClipLength - kEndMarginMs;
     GoldLogic::Instance()->ReadyGold();
+    // Every second run gets an interstitial ready for its way back to the menu.
+    if (playCount_ != 0 && playCount_ % 2 == 0) AdvertMgr::Instance()->PrelodInterstitial();
     gameProgress_ = 0.0f;
+    LogEventDataCtrl::Instance()->PlayLogEvent(lastSongId);
+    LogEventDataCtrl::Instance()->LogThreeEvent(lastSongId);
 }
 
 void BlockLogic::_Update(int32_t, float t2) {

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "player/NoviceGuide.h"
+#include "player/PlayerLogic.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -113,6 +114,7 @@ void BlockLogic::WarmPools(int effectType) {
     const Family& family = kFamilies[FamilyIndex(effectType)];
     for (size_t d = 1; d < family.size(); ++d) fill(family[d], kWarmBlocks);
     fill(LongKindFor(effectType), kWarmPieces);
+    PlayerLogic::WarmEffects(effectType);
 }
 
 int BlockLogic::GetIndexByPos(float x) const {

@@ -21,6 +21,7 @@
 #include "ui/GameRunViewCtrl.h"
 #include "ui/MainBGViewCtrl.h"
 #include "ui/MainViewCtrl.h"
+#include "services/AnalyticsMgr.h"
 
 GameLogic::GameLogic() { Register(); }
 
@@ -124,6 +125,7 @@ void GameLogic::RewardEnd() {
     rewardTimer.Kill();
     rewardTimer =
         platform::tween::ValueTo(0.0f, 1.0f, 0.8f).OnComplete([] { OreViewCtrl::Instance()->OpenFrom(); });
+    AnalyticsMgr::Instance()->LoginEvent(AnalyticsEvent::Game_reward, AnalyticsMgr::SongParams());
 }
 
 void GameLogic::Vibrate() {

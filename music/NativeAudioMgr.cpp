@@ -75,11 +75,11 @@ void NativeAudioMgr::LoadFailed(int songId, int handle, bool cached) {
     }
 }
 
-void NativeAudioMgr::ReadSuccess(int _MusicID) {
-    _musicID = _MusicID;
+void NativeAudioMgr::ReadSuccess(int musicID) {
+    _musicID = musicID;
     int songID = 0;
     for (const auto& [id, handle] : Dic) {
-        if (handle == _MusicID) songID = id;
+        if (handle == musicID) songID = id;
     }
     platform::Logf(platform::LogLevel::Info, kTag, "  ReadSuccess    {}", songID);
     if (audioLoadSucce) audioLoadSucce(songID);

@@ -31,7 +31,7 @@ class NativeAudioMgr : public Utils::Singleton<NativeAudioMgr> {
 
     void LoadAAudio(int _songID, std::function<void(int)> _audioReadSuccess);
     void DownLoadSuccess(int _songID);
-    void ReadSuccess(int _MusicID);
+    void ReadSuccess(int musicID);
     void Play();
     void Pause();
     void StopAudio() { Pause(); }

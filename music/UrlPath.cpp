@@ -163,19 +163,19 @@ void UrlPath::ServerTimeUrl(int songId, const UrlCallback& cb, const IdCallback&
         });
 }
 
-void UrlPath::CheckURL(int _songID, const std::string& _Url, const UrlCallback& cb, const IdCallback& cbErr) {
+void UrlPath::CheckURL(int _songID, const std::string& url, const UrlCallback& cb, const IdCallback& cbErr) {
     // Only the answer's code matters, so the probe asks for the headers alone.
     platform::HttpOptions options;
     options.headOnly = true;
     options.timeoutMs = timeOutMs;
-    std::shared_ptr<platform::HttpRequest> request = Client().Get(_Url, options);
-    const bool started = StartSongWebJob([request, _songID, _Url, cb, cbErr]() mutable {
+    std::shared_ptr<platform::HttpRequest> request = Client().Get(url, options);
+    const bool started = StartSongWebJob([request, _songID, url, cb, cbErr]() mutable {
         if (!request->IsDone()) return false;
         const bool ok = request->State() == platform::HttpState::Done && request->ResponseCode() == 200;
         const long code = request->ResponseCode();
         request.reset();
         if (ok) {
-            if (cb) cb(_songID, _Url);
+            if (cb) cb(_songID, url);
         } else {
             platform::Logf(platform::LogLevel::Info, kTag,
                            "song {}: device-clock URL answered {}, asking the server's time", _songID, code);

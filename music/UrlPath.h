@@ -49,7 +49,7 @@ class UrlPath : public Utils::Singleton<UrlPath> {
     static std::optional<GetTimeData> GetTimeDataByString(std::string_view data);
 
     // Probes the URL: cb on a 200 answer, cbErr on anything else.
-    void CheckURL(int _songID, const std::string& _Url, const UrlCallback& cb, const IdCallback& cbErr);
+    void CheckURL(int _songID, const std::string& url, const UrlCallback& cb, const IdCallback& cbErr);
     // GETs the URL for at most timeOutMs; actionResult(request) once, null on a time-out.
     void GetServerTime(const std::string& url, const RequestCallback& actionResult);
 

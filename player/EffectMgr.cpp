@@ -27,6 +27,16 @@ void EffectMgr::PlayEffect(EffectType _type, EffectDimensionality is2Dor3D, cons
                            _type == EffectType::BT_UIEF_Conversion_001);
 }
 
+void EffectMgr::Warm(EffectType _type, EffectDimensionality is2Dor3D, size_t count) {
+    auto it = allEffects.find(_type);
+    if (it == allEffects.end()) it = allEffects.emplace(_type, std::make_unique<Effects>(_type)).first;
+    Effects& group = *it->second;
+    group.Parteicles.reserve(count);
+    while (group.Parteicles.size() < count && group.AddEffect(is2Dor3D)) {
+    }
+    group.ActivateParteicles.reserve(group.Parteicles.size());
+}
+
 void EffectMgr::HideEffect(EffectType _type) {
     if (Effects* group = GetEffects(_type)) group->HideEffect();
 }

@@ -22,6 +22,9 @@ class EffectMgr : public Utils::Singleton<EffectMgr> {
 
     void PlayEffect(EffectType _type, EffectDimensionality is2Dor3D, const glm::vec3& Pos,
                     const glm::vec3& Rot, float seconds, bool useOld, bool loadFirst, bool canMove);
+    // Makes the group of a kind hold at least `count` parked instances, so that plays up to
+    // that many at once make nothing new.
+    void Warm(EffectType _type, EffectDimensionality is2Dor3D, size_t count);
     // Hides the group of that kind if it exists.
     void HideEffect(EffectType _type);
     // The group of a kind, null before its first request.

@@ -31,6 +31,7 @@ Particle* Effects::AddEffect(EffectDimensionality is2Dor3D) {
     auto* system = obj->GetComponent<platform::fx::ParticleSystem>();
     // Made parked: nothing shows before the caller places it.
     system->Stop(true, platform::fx::StopBehavior::StopEmittingAndClear);
+    system->ReserveForPlay(true);
     obj->Park();
     Parteicles.push_back(std::make_unique<Particle>(system));
     return Parteicles.back().get();

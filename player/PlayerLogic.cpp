@@ -59,6 +59,18 @@ void PlayAt(EffectType type, const glm::vec3& pos, float seconds) {
 
 }  // namespace
 
+void PlayerLogic::WarmEffects(int effectType) {
+    // A few of each at once: a hit's effect lasts half a second, a coin's money burst one.
+    constexpr size_t kHits = 8;
+    constexpr size_t kCoins = 5;
+    constexpr size_t kMoney = 10;
+    if (effectType < 1 || effectType > 4) return;
+    EffectMgr* effects = EffectMgr::Instance();
+    for (const auto& row : kHitEffects) effects->Warm(row[effectType - 1], EffectDimensionality::_3D, kHits);
+    for (EffectType gold : kGoldEffects) effects->Warm(gold, EffectDimensionality::_3D, kCoins);
+    effects->Warm(EffectType::BS_Effect_Money_001, EffectDimensionality::_3D, kMoney);
+}
+
 PlayerLogic::PlayerLogic() = default;
 PlayerLogic::~PlayerLogic() = default;
 

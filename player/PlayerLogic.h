@@ -67,6 +67,8 @@ class PlayerLogic : public Utils::Singleton<PlayerLogic> {
 
     void GameReady();
     void AddCombo(bool doing);
+    // Makes the hit and coin effects of a song theme ahead of its run, so hits make none.
+    static void WarmEffects(int effectType);
     void ResetCombo();
     void ResesTouchState();
     void SetSwordPos(float value);

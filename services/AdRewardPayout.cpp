@@ -6,10 +6,12 @@
 #include "economy/EquipCoinsViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
+#include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "platform/core/Log.h"
 #include "save/EquipDataMgr.h"
+#include "save/LogEventDataCtrl.h"
 #include "save/SceneDataCtrl.h"
 #include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
@@ -37,8 +39,8 @@ bool UnlockSong(int id) {
     }
     // Screen call: SongViewCtrl::Instance()->ADrefesh(id);
     if (id != 0 && id != -9999) {
-        // Run call: BlockLogic::Instance()->ToPalyMp3Id = id;
-        // Run call: BlockLogic::Instance()->PrepareBlockAndSong(id, GameType::Normal);
+        BlockLogic::Instance()->ToPalyMp3Id = id;
+        BlockLogic::Instance()->PrepareBlockAndSong(id, GameType::Normal);
         // Screen call: AccountViewCtrl::Instance()->RefeshList(id);
     }
     return true;
@@ -57,7 +59,7 @@ bool Revive() {
     // Screen call: GameRunViewCtrl::Instance()->SetGuideState(true);
     // Screen call: GameRunViewCtrl::Instance()->SetHeathValue();
     logic->SetState(GameState::AdsWait);
-    // Run call: LogEventDataCtrl::Instance()->LogResurgence(BlockLogic::Instance()->lastSongId);
+    LogEventDataCtrl::Instance()->LogResurgence(BlockLogic::Instance()->lastSongId);
     return true;
 }
 

@@ -13,11 +13,11 @@ struct AdSignals {
     std::atomic<int32_t> bannerState{0};
 
     // Rewarded ad.
-    std::atomic<bool> rewardedLoaded{false};   // show it if the loading overlay waits for it
-    std::atomic<bool> rewardedDrop{false};     // failed to load or to show: the object goes
-    std::atomic<bool> rewardedOpened{false};   // on screen: the loading time-out is cancelled
-    std::atomic<bool> GetReward{false};        // earned and not yet paid
-    std::atomic<bool> rewardedClosed{false};   // gone: load the next one
+    std::atomic<bool> rewardedLoaded{false};  // show it if the loading overlay waits for it
+    std::atomic<bool> rewardedDrop{false};    // failed to load or to show: the object goes
+    std::atomic<bool> rewardedOpened{false};  // on screen: the loading time-out is cancelled
+    std::atomic<bool> GetReward{false};       // earned and not yet paid
+    std::atomic<bool> rewardedClosed{false};  // gone: load the next one
     // Interstitial.
     std::atomic<bool> interstitialDrop{false};
     std::atomic<bool> interstitialOpened{false};

@@ -88,40 +88,41 @@ void AdvertMgr::InitAdvert(bool isFirstLoad) {
     if (unit.empty()) platform::LogError(kTag, "the rewarded ad unit (csv/ADSID row 0) is empty");
     std::shared_ptr<AdSignals> signals = signals_;
     // Service thread: only flags and states.
-    rewarded_ = ads.Create(platform::AdKind::Rewarded, unit, [signals](platform::AdEvent event, const std::string&) {
-        switch (event) {
-            case platform::AdEvent::Loaded:
-                Store(signals->rewardedState, AdsState::Success);
-                LoadStateFlag().store(1);
-                signals->rewardedLoaded.store(true);
-                break;
-            case platform::AdEvent::FailedToLoad:
-                Store(signals->rewardedState, AdsState::Fail);
-                LoadStateFlag().store(0);
-                signals->rewardedDrop.store(true);
-                break;
-            case platform::AdEvent::Opening:
-                Store(signals->rewardedState, AdsState::IsShown);
-                signals->rewardedOpened.store(true);
-                break;
-            case platform::AdEvent::FailedToShow:
-                // Seen by the step as a failure, so that the overlay reports it and closes.
-                Store(signals->rewardedState, AdsState::Fail);
-                LoadStateFlag().store(0);
-                signals->rewardedDrop.store(true);
-                break;
-            case platform::AdEvent::EarnedReward:
-                Store(signals->rewardedState, AdsState::GetReward);
-                signals->GetReward.store(true);
-                break;
-            case platform::AdEvent::Closed:
-                Store(signals->rewardedState, AdsState::Close);
-                signals->rewardedClosed.store(true);
-                break;
-            case platform::AdEvent::LeftApplication:
-                break;
-        }
-    });
+    rewarded_ =
+        ads.Create(platform::AdKind::Rewarded, unit, [signals](platform::AdEvent event, const std::string&) {
+            switch (event) {
+                case platform::AdEvent::Loaded:
+                    Store(signals->rewardedState, AdsState::Success);
+                    LoadStateFlag().store(1);
+                    signals->rewardedLoaded.store(true);
+                    break;
+                case platform::AdEvent::FailedToLoad:
+                    Store(signals->rewardedState, AdsState::Fail);
+                    LoadStateFlag().store(0);
+                    signals->rewardedDrop.store(true);
+                    break;
+                case platform::AdEvent::Opening:
+                    Store(signals->rewardedState, AdsState::IsShown);
+                    signals->rewardedOpened.store(true);
+                    break;
+                case platform::AdEvent::FailedToShow:
+                    // Seen by the step as a failure, so that the overlay reports it and closes.
+                    Store(signals->rewardedState, AdsState::Fail);
+                    LoadStateFlag().store(0);
+                    signals->rewardedDrop.store(true);
+                    break;
+                case platform::AdEvent::EarnedReward:
+                    Store(signals->rewardedState, AdsState::GetReward);
+                    signals->GetReward.store(true);
+                    break;
+                case platform::AdEvent::Closed:
+                    Store(signals->rewardedState, AdsState::Close);
+                    signals->rewardedClosed.store(true);
+                    break;
+                case platform::AdEvent::LeftApplication:
+                    break;
+            }
+        });
     Store(signals_->rewardedState, AdsState::IsLoading);
     platform::Logf(platform::LogLevel::Info, kTag, "rewarded ad requested{}", isFirstLoad ? " (first)" : "");
     ads.Load(rewarded_);
@@ -144,8 +145,8 @@ void AdvertMgr::UserChoseToWatchAd(ADRewardType type, int number) {
 
 void AdvertMgr::ShowRewarded() {
     if (!rewarded_) return;
-    platform::Logf(platform::LogLevel::Info, kTag, "showing the rewarded ad for {} {}", ADRewardTypeName(aDRewardType_),
-                   idOrCount_);
+    platform::Logf(platform::LogLevel::Info, kTag, "showing the rewarded ad for {} {}",
+                   ADRewardTypeName(aDRewardType_), idOrCount_);
     // From here until it closes, the revive countdown stays frozen.
     rewardedOnScreen_ = true;
     platform::Ads().Show(rewarded_);
@@ -223,36 +224,37 @@ void AdvertMgr::RequestInterstitial(bool requestState) {
     const std::string unit = UnitId(2);
     if (unit.empty()) platform::LogError(kTag, "the interstitial ad unit (csv/ADSID row 2) is empty");
     std::shared_ptr<AdSignals> signals = signals_;
-    interstitial_ =
-        ads.Create(platform::AdKind::Interstitial, unit, [signals](platform::AdEvent event, const std::string&) {
-            switch (event) {
-                case platform::AdEvent::Loaded:
-                    // As the service has always reported it: a loaded interstitial reads IsLoading.
-                    Store(signals->interstitialState, AdsState::IsLoading);
-                    break;
-                case platform::AdEvent::FailedToLoad:
-                    Store(signals->interstitialState, AdsState::Fail);
-                    signals->interstitialDrop.store(true);
-                    break;
-                case platform::AdEvent::Opening:
-                    Store(signals->interstitialState, AdsState::IsShown);
-                    signals->interstitialOpened.store(true);
-                    break;
-                case platform::AdEvent::FailedToShow:
-                    // Counts as closed, so that whoever waits for the close goes on.
-                    Store(signals->interstitialState, AdsState::Close);
-                    signals->interstitialDrop.store(true);
-                    signals->interstitialReward.store(true);
-                    break;
-                case platform::AdEvent::Closed:
-                    Store(signals->interstitialState, AdsState::Close);
-                    signals->interstitialReward.store(true);
-                    break;
-                case platform::AdEvent::EarnedReward:
-                case platform::AdEvent::LeftApplication:
-                    break;
-            }
-        });
+    interstitial_ = ads.Create(platform::AdKind::Interstitial, unit,
+                               [signals](platform::AdEvent event, const std::string&) {
+                                   switch (event) {
+                                       case platform::AdEvent::Loaded:
+                                           // As the service has always reported it: a loaded interstitial
+                                           // reads IsLoading.
+                                           Store(signals->interstitialState, AdsState::IsLoading);
+                                           break;
+                                       case platform::AdEvent::FailedToLoad:
+                                           Store(signals->interstitialState, AdsState::Fail);
+                                           signals->interstitialDrop.store(true);
+                                           break;
+                                       case platform::AdEvent::Opening:
+                                           Store(signals->interstitialState, AdsState::IsShown);
+                                           signals->interstitialOpened.store(true);
+                                           break;
+                                       case platform::AdEvent::FailedToShow:
+                                           // Counts as closed, so that whoever waits for the close goes on.
+                                           Store(signals->interstitialState, AdsState::Close);
+                                           signals->interstitialDrop.store(true);
+                                           signals->interstitialReward.store(true);
+                                           break;
+                                       case platform::AdEvent::Closed:
+                                           Store(signals->interstitialState, AdsState::Close);
+                                           signals->interstitialReward.store(true);
+                                           break;
+                                       case platform::AdEvent::EarnedReward:
+                                       case platform::AdEvent::LeftApplication:
+                                           break;
+                                   }
+                               });
     requestFirst_ = requestState;
     ads.Load(interstitial_);
 }
@@ -300,42 +302,42 @@ void AdvertMgr::RequestBanner() {
     const std::string unit = UnitId(1);
     if (unit.empty()) platform::LogError(kTag, "the banner ad unit (csv/ADSID row 1) is empty");
     std::shared_ptr<AdSignals> signals = signals_;
-    banner_ = ads.Create(platform::AdKind::Banner, unit, [signals](platform::AdEvent event, const std::string& message) {
-        switch (event) {
-            case platform::AdEvent::Loaded:
-                Store(signals->bannerState, AdsState::Success);
-                signals->bannerSuccess.store(true);
-                break;
-            case platform::AdEvent::FailedToLoad:
-                Store(signals->bannerState, AdsState::Fail);
-                platform::Logf(platform::LogLevel::Warning, kTag, "banner failed to load: {}", message);
-                break;
-            case platform::AdEvent::Closed:
-                Store(signals->bannerState, AdsState::Close);
-                break;
-            case platform::AdEvent::Opening:
-            case platform::AdEvent::LeftApplication:
-                platform::Logf(platform::LogLevel::Info, kTag, "banner {}", platform::AdEventName(event));
-                break;
-            case platform::AdEvent::FailedToShow:
-            case platform::AdEvent::EarnedReward:
-                break;
-        }
-    });
+    banner_ = ads.Create(
+        platform::AdKind::Banner, unit, [signals](platform::AdEvent event, const std::string& message) {
+            switch (event) {
+                case platform::AdEvent::Loaded:
+                    Store(signals->bannerState, AdsState::Success);
+                    signals->bannerSuccess.store(true);
+                    break;
+                case platform::AdEvent::FailedToLoad:
+                    Store(signals->bannerState, AdsState::Fail);
+                    platform::Logf(platform::LogLevel::Warning, kTag, "banner failed to load: {}", message);
+                    break;
+                case platform::AdEvent::Closed:
+                    Store(signals->bannerState, AdsState::Close);
+                    break;
+                case platform::AdEvent::Opening:
+                case platform::AdEvent::LeftApplication:
+                    platform::Logf(platform::LogLevel::Info, kTag, "banner {}", platform::AdEventName(event));
+                    break;
+                case platform::AdEvent::FailedToShow:
+                case platform::AdEvent::EarnedReward:
+                    break;
+            }
+        });
     Store(signals_->bannerState, AdsState::IsLoading);
     ads.Load(banner_);
 }
 
 void AdvertMgr::WatchBanner() {
     if (excluded_) return;
-    if (banner_ && platform::Ads().IsLoaded(banner_)) {
-        platform::Ads().Show(banner_);
-    } else if (bannerState() != AdsState::IsLoading && bannerState() != AdsState::IsShown) {
+    const bool loading = bannerState() == AdsState::IsLoading || bannerState() == AdsState::IsShown;
+    if (!banner_ || (!platform::Ads().IsLoaded(banner_) && !loading)) {
         RequestBanner();
-    } else if (banner_) {
-        // Still loading: it appears when it has loaded, unless hidden before.
-        platform::Ads().Show(banner_);
+        return;
     }
+    // Loaded: shown now. Still loading: it appears when it has loaded, unless hidden before.
+    platform::Ads().Show(banner_);
 }
 
 void AdvertMgr::HideBanner() {

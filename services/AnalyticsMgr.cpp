@@ -8,11 +8,15 @@
 #include <string>
 #include <utility>
 
+#include "gameplay/BlockLogic.h"
+#include "gameplay/GameRunData.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RemoteConfig.h"
 #include "platform/core/Log.h"
 #include "save/ABTestCtrl.h"
+#include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
+#include "ui/SongViewCtrl.h"
 
 namespace {
 
@@ -120,4 +124,26 @@ void AnalyticsMgr::SetUserPerproty(std::string_view propertyName, std::string_vi
 
 std::string_view AnalyticsMgr::NewguideValue() {
     return LogEventDataCtrl::Instance()->Data().playCount == 1 ? AnalyticsBool::True : AnalyticsBool::False;
+}
+
+std::vector<AnalyticsParam> AnalyticsMgr::SongParams() {
+    return {AnalyticsParam::Text(AnalyticsParamName::Song_name, SongViewCtrl::Instance()->GetSongName()),
+            AnalyticsParam::Text(AnalyticsParamName::Newguide, NewguideValue()),
+            AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())};
+}
+
+std::vector<AnalyticsParam> AnalyticsMgr::StartParams() {
+    return {AnalyticsParam::Text(AnalyticsParamName::Song_name, SongViewCtrl::Instance()->GetSongName()),
+            AnalyticsParam::Text(AnalyticsParamName::Weapon_number, EquipDataMgr::Instance()->GetEquipedID()),
+            AnalyticsParam::Text(AnalyticsParamName::Newguide, NewguideValue()),
+            AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())};
+}
+
+std::vector<AnalyticsParam> AnalyticsMgr::FinishParams() {
+    const GameRunData* run = GameRunData::Instance();
+    return {AnalyticsParam::Text(AnalyticsParamName::Song_name, SongViewCtrl::Instance()->GetSongName()),
+            AnalyticsParam::Text(AnalyticsParamName::Finish_star, std::to_string(run->nowstarCount())),
+            AnalyticsParam::Text(AnalyticsParamName::Newguide, NewguideValue()),
+            AnalyticsParam::Text(AnalyticsParamName::Finish_hp, std::to_string(run->health)),
+            AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())};
 }

@@ -31,6 +31,15 @@ class AnalyticsMgr : public Utils::Singleton<AnalyticsMgr> {
     // "True" while exactly one song has been prepared since install, else "False".
     static std::string_view NewguideValue();
 
+    // The parameter sets most events carry, read from the current song and run (frame
+    // thread only):
+    // "Song_name", "Newguide", "Endless" (reward, revive, next, home, replay).
+    static std::vector<AnalyticsParam> SongParams();
+    // "Song_name", "Weapon_number", "Newguide", "Endless" (run start).
+    static std::vector<AnalyticsParam> StartParams();
+    // "Song_name", "Finish_star", "Newguide", "Finish_hp", "Endless" (run abandoned, results).
+    static std::vector<AnalyticsParam> FinishParams();
+
   private:
     void OnDependencyChecked(bool available, std::string_view status);
 

@@ -4,14 +4,10 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
-#include "platform/uikit/Text.h"
 
 platform::Node* AdsLoadView::_root() const { return CommonComs::TripleUIRoot; }
 
-void AdsLoadView::InitCommponent() {
-    spinner = Find("Panel/Spinner");
-    des = FindCom<platform::Text>("Panel/des");
-}
+void AdsLoadView::InitCommponent() { spinner = Find("Panel/Spinner"); }
 
 void AdsLoadView::OpenFrom() {
     ViewBase::OpenFrom();
@@ -19,7 +15,8 @@ void AdsLoadView::OpenFrom() {
     // One endless turn per open; linked to the ring, so it dies with the view.
     platform::tween::KillTweensOf(spinner);
     spinner->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-    platform::tween::LocalRotateTo(spinner, {0.0f, 0.0f, -360.0f}, 1.0f, platform::tween::RotateMode::Beyond360)
+    platform::tween::LocalRotateTo(spinner, {0.0f, 0.0f, -360.0f}, 1.0f,
+                                   platform::tween::RotateMode::Beyond360)
         .SetEase(platform::tween::Ease::Linear)
         .SetLoops(platform::tween::kInfiniteLoops)
         .SetLink(spinner->Handle());

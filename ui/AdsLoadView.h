@@ -1,19 +1,15 @@
 #pragma once
 // The blocking overlay shown while a rewarded ad is fetched: a dimmed screen that takes the
-// touches, and a panel with a turning ring ("Panel/Spinner") and its text ("Panel/des").
+// touches, and a panel with a turning ring ("Panel/Spinner"). No words: the ring says it in
+// every language.
 
 #include <string>
 
 #include "ui/ViewBase.h"
 
-namespace platform {
-class Text;
-}  // namespace platform
-
 class AdsLoadView : public ViewBase {
   public:
     platform::Node* spinner = nullptr;
-    platform::Text* des = nullptr;
 
     std::string _path() const override { return "Prefabs/UI/Tips/AdsLoad"; }
     platform::Node* _root() const override;

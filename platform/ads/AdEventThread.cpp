@@ -46,7 +46,8 @@ void AdEventThread::Flush() {
     if (OnThread()) return;
     std::unique_lock lock(mutex_);
     const double now = NowLocked();
-    idle_.wait(lock, [&] { return stop_ || (!running_ && (queue_.empty() || queue_.begin()->first.first > now)); });
+    idle_.wait(lock,
+               [&] { return stop_ || (!running_ && (queue_.empty() || queue_.begin()->first.first > now)); });
 }
 
 size_t AdEventThread::Pending() const {
@@ -70,8 +71,9 @@ void AdEventThread::Run() {
         if (queue_.empty() || clock_ == Clock::Game) {
             wake_.wait(lock);
         } else {
-            const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                          std::chrono::duration<double, std::milli>(queue_.begin()->first.first));
+            const auto due =
+                start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double, std::milli>(queue_.begin()->first.first));
             wake_.wait_until(lock, due);
         }
     }

@@ -97,8 +97,8 @@ void AdPlaceholder::Build() {
     Box(card, "Art", {0.5f, 0.5f}, {220.0f, 220.0f}, {0.0f, 130.0f}, kGold);
     Box(card, "ArtMark", {0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 130.0f}, kPanelHigh);
     title_ = Label(card, "Title", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, -50.0f}, "", 52, kWhite);
-    Label(card, "Body", {0.5f, 0.5f}, {540.0f, 60.0f}, {0.0f, -120.0f}, "A sample ad of the desktop build", 30,
-          kSecondary);
+    Label(card, "Body", {0.5f, 0.5f}, {540.0f, 60.0f}, {0.0f, -120.0f}, "A sample ad of the desktop build",
+          30, kSecondary);
     Box(card, "Bar", {0.5f, 0.5f}, {520.0f, 24.0f}, {0.0f, -200.0f}, kPanelHigh);
     fill_ = Box(card, "Fill", {0.5f, 0.5f}, {520.0f, 24.0f}, {0.0f, -200.0f}, kCyan);
     fill_->type = Image::Type::Filled;
@@ -145,7 +145,8 @@ void AdPlaceholder::Update(const AdPresentation& now, const std::function<void()
     const int seconds = static_cast<int>(std::ceil(left / 1000.0));
     title_->text = rewarded ? "Rewarded video" : "Interstitial";
     fill_->color = rewarded ? kGold : kCyan;
-    fill_->fillAmount = now.lengthMs > 0.0 ? static_cast<float>(std::min(1.0, now.elapsedMs / now.lengthMs)) : 1.0f;
+    fill_->fillAmount =
+        now.lengthMs > 0.0 ? static_cast<float>(std::min(1.0, now.elapsedMs / now.lengthMs)) : 1.0f;
     if (rewarded) {
         countdown_->text = now.rewardEarned ? std::string("Reward earned, close to collect")
                                             : "Reward in " + std::to_string(seconds) + " s";
@@ -154,6 +155,8 @@ void AdPlaceholder::Update(const AdPresentation& now, const std::function<void()
     }
 }
 
-std::string AdPlaceholder::Countdown() const { return countdown_ && root_ ? countdown_->text : std::string(); }
+std::string AdPlaceholder::Countdown() const {
+    return countdown_ && root_ ? countdown_->text : std::string();
+}
 
 }  // namespace platform

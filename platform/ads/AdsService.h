@@ -19,11 +19,11 @@ enum class AdKind { Rewarded, Interstitial, Banner };
 
 enum class AdEvent {
     Loaded,
-    FailedToLoad,   // message: why (no fill, no network, empty unit id)
-    Opening,        // a full-screen ad covers the game; a banner was tapped
-    FailedToShow,   // message: why
-    EarnedReward,   // rewarded ads only: watched to the end
-    Closed,         // a full-screen ad is gone; a banner's landing page was closed
+    FailedToLoad,  // message: why (no fill, no network, empty unit id)
+    Opening,       // a full-screen ad covers the game; a banner was tapped
+    FailedToShow,  // message: why
+    EarnedReward,  // rewarded ads only: watched to the end
+    Closed,        // a full-screen ad is gone; a banner's landing page was closed
     LeftApplication,
 };
 

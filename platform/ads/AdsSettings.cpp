@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/SettingsKeys.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kTag = "ads";
+const bool kKeyRegistered = RegisterSettingsKey("ads_fault");
 
 std::string_view Trim(std::string_view s) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

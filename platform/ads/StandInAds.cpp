@@ -226,7 +226,8 @@ AdPresentation StandInAds::Presentation() const {
         p.rewardEarned = shown->rewardEarned;
     }
     for (const auto& [id, ad] : ads_) {
-        if (ad.kind == AdKind::Banner && ad.status == Status::Loaded && ad.bannerVisible) p.bannerVisible = true;
+        if (ad.kind == AdKind::Banner && ad.status == Status::Loaded && ad.bannerVisible)
+            p.bannerVisible = true;
     }
     return p;
 }

@@ -33,6 +33,9 @@ void Mixer::Voice::AddSegment(const Segment& s) {
 Mixer::Mixer() : ring_(std::make_unique<Command[]>(kCommands)) {
     freeSlots_.reserve(kMaxVoices);
     for (size_t i = kMaxVoices; i > 0; --i) freeSlots_.push_back(static_cast<uint16_t>(i - 1));
+    spareControls_.reserve(kMaxVoices);
+    reaped_.reserve(kMaxVoices);
+    retired_.reserve(2 * kMaxVoices);
 }
 
 Mixer::~Mixer() = default;
@@ -116,7 +119,17 @@ VoiceId Mixer::CreateVoice() {
         return 0;
     }
     const VoiceId id = nextId_++;
-    Control& c = controls_[id];
+    std::map<VoiceId, Control>::iterator it;
+    if (!spareControls_.empty()) {
+        auto node = std::move(spareControls_.back());
+        spareControls_.pop_back();
+        node.key() = id;
+        node.mapped() = Control{};
+        it = controls_.insert(std::move(node)).position;
+    } else {
+        it = controls_.try_emplace(id).first;
+    }
+    Control& c = it->second;
     c.slot = freeSlots_.back();
     freeSlots_.pop_back();
     c.epoch = c.history = NextEpoch();
@@ -132,7 +145,11 @@ void Mixer::ReleaseVoice(VoiceId id) {
     Retire(c);
     // The slot can be reused at once: its next commands follow the release in the ring.
     freeSlots_.push_back(c.slot);
-    controls_.erase(it);
+    if (spareControls_.size() < kMaxVoices) {
+        spareControls_.push_back(controls_.extract(it));
+    } else {
+        controls_.erase(it);
+    }
 }
 
 bool Mixer::HasVoice(VoiceId id) const { return Find(id) != nullptr; }
@@ -309,13 +326,13 @@ size_t Mixer::OneShotCount() const {
 size_t Mixer::VoiceCount() const { return controls_.size(); }
 
 void Mixer::Reap() {
-    std::vector<VoiceId> done;
+    reaped_.clear();
     for (auto& [id, c] : controls_) {
         if (!c.oneShot) continue;
         Refresh(c);
-        if (c.finished) done.push_back(id);
+        if (c.finished) reaped_.push_back(id);
     }
-    for (VoiceId id : done) ReleaseVoice(id);
+    for (VoiceId id : reaped_) ReleaseVoice(id);
     Flush();
     FreeRetired();
 }

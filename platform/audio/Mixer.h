@@ -198,6 +198,9 @@ class Mixer {
 
     // Frame side.
     std::map<VoiceId, Control> controls_;
+    // Nodes of released voices, reused for new ones: a hit sound costs the frame no allocation.
+    std::vector<std::map<VoiceId, Control>::node_type> spareControls_;
+    std::vector<VoiceId> reaped_;  // scratch of Reap
     std::vector<uint16_t> freeSlots_;
     VoiceId nextId_ = 1;
     uint64_t oneShotOrder_ = 0;

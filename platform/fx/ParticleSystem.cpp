@@ -72,25 +72,37 @@ float MeanScale(const glm::mat4& m) {
 
 }  // namespace
 
+// The systems of a subtree, gathered into one list kept between calls: a hit's burst is
+// played and stopped many times a second and must not allocate. Nothing it calls gathers again.
+std::vector<ParticleSystem*>& ParticleSystem::Subtree() {
+    static std::vector<ParticleSystem*> all;
+    all.clear();
+    GetNode()->GetComponentsInChildren(all, true);
+    return all;
+}
+
 void ParticleSystem::Play(bool withChildren) {
     if (!withChildren || !GetNode()) return PlaySelf();
-    std::vector<ParticleSystem*> all;
-    GetNode()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) p->PlaySelf();
+    for (ParticleSystem* p : Subtree()) p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
     if (!withChildren || !GetNode()) return StopSelf(behavior);
-    std::vector<ParticleSystem*> all;
-    GetNode()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) p->StopSelf(behavior);
+    for (ParticleSystem* p : Subtree()) p->StopSelf(behavior);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     if (!withChildren || !GetNode()) return ClearSelf();
-    std::vector<ParticleSystem*> all;
-    GetNode()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) p->ClearSelf();
+    for (ParticleSystem* p : Subtree()) p->ClearSelf();
+}
+
+void ParticleSystem::ReserveForPlay(bool withChildren) {
+    auto reserve = [](ParticleSystem* p) {
+        p->burstStates_.reserve(p->bursts.size());
+        p->particles_.reserve(p->PeakParticles());
+    };
+    if (!withChildren || !GetNode()) return reserve(this);
+    for (ParticleSystem* p : Subtree()) reserve(p);
 }
 
 void ParticleSystem::ClearSelf() {
@@ -107,6 +119,21 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return std::any_of(all.begin(), all.end(), alive);
 }
 
+size_t ParticleSystem::PeakParticles() const {
+    // Everything one cycle can emit, every particle outliving it: an upper bound.
+    double peak = static_cast<double>(std::max(0.0f, rateOverTime)) *
+                  (static_cast<double>(std::max(0.0f, duration)) + std::max(0.0f, startLifetime.max));
+    for (const Burst& b : bursts) {
+        const double each = std::max({0.0f, b.count.min, b.count.max});
+        const int times =
+            b.cycles > 0
+                ? b.cycles
+                : static_cast<int>(std::max(0.0f, duration - b.time) / std::max(b.interval, 0.01f)) + 1;
+        peak += each * times;
+    }
+    return static_cast<size_t>(std::min<double>(peak + 1.0, std::max(0, maxParticles)));
+}
+
 void ParticleSystem::PlaySelf() {
     if (playing_ && emitting_) return;
     playing_ = true;
@@ -117,6 +144,8 @@ void ParticleSystem::PlaySelf() {
     for (size_t i = 0; i < bursts.size(); ++i) {
         burstStates_[i] = {bursts[i].time, bursts[i].cycles <= 0 ? -1 : bursts[i].cycles};
     }
+    // Room for a whole play up front: replays of a pooled effect never grow the list.
+    if (const size_t peak = PeakParticles(); particles_.capacity() < peak) particles_.reserve(peak);
     random_.Seed(autoRandomSeed ? static_cast<uint32_t>(RandomRange(0, INT_MAX)) : randomSeed);
 }
 
@@ -161,7 +190,6 @@ void ParticleSystem::EmitSome(int count) {
     glm::mat4 toWorld = GetNode() ? GetNode()->LocalToWorld() : glm::mat4(1.0f);
     bool world = simulationSpace == SimulationSpace::World;
     float scale = world ? MeanScale(toWorld) : 1.0f;
-    particles_.reserve(particles_.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Particle p;
         glm::vec3 pos, dir;

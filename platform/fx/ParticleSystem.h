@@ -95,6 +95,8 @@ class ParticleSystem : public FxComponent {
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
+    // Makes room for a whole play now, so that playing later allocates nothing.
+    void ReserveForPlay(bool withChildren = true);
     // Emits `count` particles at once, playing or not.
     void Emit(int count);
     // Advances this system alone (the frame step calls it for every system).
@@ -130,6 +132,9 @@ class ParticleSystem : public FxComponent {
     void EmitSome(int count);
     void EmitCycle(double from, double to);
     void UpdateBounds();
+    // The most particles one play can have alive at once (capped at maxParticles).
+    size_t PeakParticles() const;
+    std::vector<ParticleSystem*>& Subtree();
 
     std::vector<Particle> particles_;
     FxRandom random_;

@@ -38,7 +38,7 @@ void TrailRenderer::BuildPoints(std::vector<StripPoint>& out) const {
     };
     glm::vec3 head = GetNode()->Position();
     if (glm::length(head - points_.back().position) > 1e-6f) add(head, clock_);
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->born);
+    for (size_t i = points_.size(); i-- > 0;) add(points_[i].position, points_[i].born);
     if (out.size() < 2) {
         out.clear();
         return;

@@ -8,10 +8,10 @@
 
 #include <glm/glm.hpp>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
+#include "platform/core/RingQueue.h"
 #include "platform/fx/Curve.h"
 #include "platform/fx/FxRuntime.h"
 #include "platform/fx/Strip.h"
@@ -33,11 +33,11 @@ class TrailRenderer : public FxComponent {
     bool emitting = true;
 
     struct Point {
-        glm::vec3 position;
-        double born;
+        glm::vec3 position{0.0f};
+        double born = 0.0;
     };
     // Oldest first.
-    const std::deque<Point>& Points() const { return points_; }
+    const RingQueue<Point>& Points() const { return points_; }
     int PointCount() const { return static_cast<int>(points_.size()); }
     void Clear() { points_.clear(); }
     bool LaysPoints() const { return emitting && TrailEmission(); }
@@ -50,7 +50,7 @@ class TrailRenderer : public FxComponent {
     Component* CloneFor(Node&) const override;
 
   private:
-    std::deque<Point> points_;
+    RingQueue<Point> points_;
     double clock_ = 0.0;
 };
 

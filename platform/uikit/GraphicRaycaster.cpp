@@ -131,10 +131,23 @@ void CollectCanvases(Node* node, std::vector<Canvas*>& out) {
     for (const auto& child : node->Children()) CollectCanvases(child.get(), out);
 }
 
+// Stable and in place: the lists are a handful of cameras and canvases, and a touch must not
+// allocate (std::stable_sort takes a buffer).
+template <typename T, typename Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    }
+}
+
 bool Cast(glm::vec2 screen, std::vector<UiHit>* all, UiHit& best) {
-    std::vector<Canvas*> canvases;
+    // Kept between casts; a cast never starts another.
+    static std::vector<Canvas*> canvases;
+    static std::vector<Camera*> cameras;
+    static std::vector<Canvas*> own;
+    canvases.clear();
+    cameras.clear();
     for (const auto& root : SceneGraph::Instance().Roots()) CollectCanvases(root.get(), canvases);
-    std::vector<Camera*> cameras;
     for (Canvas* c : canvases) {
         Camera* cam = c->RenderCamera();
         if (cam && cam->Enabled() && cam->GetNode()->ActiveInHierarchy() &&
@@ -142,8 +155,7 @@ bool Cast(glm::vec2 screen, std::vector<UiHit>* all, UiHit& best) {
             cameras.push_back(cam);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    InsertionSort(cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     bool found = false;
     int order = 0;
     auto walk = [&](Canvas* c, const Camera* cam) {
@@ -151,12 +163,12 @@ bool Cast(glm::vec2 screen, std::vector<UiHit>* all, UiHit& best) {
         w.Canvas(c->GetNode(), c->RootRect());
     };
     for (Camera* cam : cameras) {
-        std::vector<Canvas*> own;
+        own.clear();
         for (Canvas* c : canvases) {
             if (c->RenderCamera() == cam) own.push_back(c);
         }
-        std::stable_sort(own.begin(), own.end(),
-                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        InsertionSort(own,
+                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         for (Canvas* c : own) walk(c, cam);
     }
     for (Canvas* c : canvases) {

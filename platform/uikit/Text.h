@@ -4,6 +4,7 @@
 // glyph atlas, so every interface language (Arabic, Farsi, Thai, CJK, Cyrillic, Latin) shows.
 
 #include <string>
+#include <vector>
 
 #include "platform/render/TextLayout.h"
 #include "platform/uikit/Graphic.h"
@@ -21,6 +22,10 @@ class Text : public Graphic {
     float lineSpacing = 1.0f;
     bool richText = true;  // <color=#rrggbb>…</color>
     std::string language;  // shaping and CJK glyph choice; empty: the engine default
+    // What else the label may show, for the layout check: text ids of "csv/Language" (its
+    // key column, "button_play") and fixed texts. The game never reads them.
+    std::vector<std::string> languageKeys;
+    std::vector<std::string> sampleTexts;
 
     Text() { raycastTarget = false; }
     // The layout for a rectangle size at a pixel scale, rebuilt only when an input changed.

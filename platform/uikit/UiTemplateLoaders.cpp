@@ -108,6 +108,28 @@ bool LoadImage(Node& node, const json& j, TemplateContext& ctx, std::string& err
     return true;
 }
 
+// A text or a list of texts.
+bool ReadTextList(const json& j, const char* key, std::vector<std::string>& out, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (it->is_string()) {
+        out.push_back(it->get<std::string>());
+        return true;
+    }
+    if (it->is_array()) {
+        for (const json& e : *it) {
+            if (!e.is_string()) {
+                error = std::string(key) + ": every element is a text";
+                return false;
+            }
+            out.push_back(e.get<std::string>());
+        }
+        return true;
+    }
+    error = std::string(key) + ": a text or a list of texts";
+    return false;
+}
+
 bool LoadText(Node& node, const json& j, TemplateContext&, std::string& error) {
     Text t;
     t.text = j.value("text", std::string());
@@ -132,6 +154,10 @@ bool LoadText(Node& node, const json& j, TemplateContext&, std::string& error) {
     t.lineSpacing = j.value("lineSpacing", t.lineSpacing);
     t.richText = j.value("richText", t.richText);
     t.language = j.value("language", t.language);
+    if (!ReadTextList(j, "languageKey", t.languageKeys, error) ||
+        !ReadTextList(j, "sampleTexts", t.sampleTexts, error)) {
+        return false;
+    }
     ReadGraphic(t, j);
     t.raycastTarget = j.value("raycastTarget", false);
     node.AddComponent<Text>(t);

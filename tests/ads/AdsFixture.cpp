@@ -1,6 +1,9 @@
 #include "tests/ads/AdsFixture.h"
 
-#include "frame/GameStart.h"
+#include <gtest/gtest.h>
+
+#include "platform/device/Vibration.h"
+#include "player/VibrateTool.h"
 #include "ui/UIManager.h"
 
 namespace ads_test {
@@ -25,20 +28,26 @@ void ResetAdsControllers() {
 
 AdsGame::AdsGame(bool excludedDevice) {
     ResetAdsControllers();
+    // The device's bridge decides at boot whether ads may ever start.
+    VibrateTool::ResetInstance();
+    if (excludedDevice) platform::SetVibrationBridge({[](int32_t) {}, [] { return true; }});
     game_ = std::make_unique<testing_support::BootedGame>();
-    if (excludedDevice) {
-        // The boot found the device excluded: its services start again without ads.
-        ResetAdsControllers();
-        platform::InstallAdsService(nullptr);
-        AppSet::IsExcludedDevice = true;
-        GameStart::InitSDK();
-    }
 }
 
 AdsGame::~AdsGame() {
     game_.reset();
     ResetAdsControllers();
+    platform::SetVibrationBridge({});
+    VibrateTool::ResetInstance();
     AppSet::IsExcludedDevice = false;
+}
+
+bool AdsGame::OverlayUp() {
+    ViewBase* view = UIManager::HasInstance() ? UIManager::Instance()->GetView(UIView::AdsLoadView) : nullptr;
+    const bool shown = view && view->IsShown();
+    const bool loading = AdsLoadViewCtrl::HasInstance() && AdsLoadViewCtrl::Instance()->ISLoading;
+    EXPECT_EQ(shown, loading) << "the overlay's screen and its loading flag disagree";
+    return shown;
 }
 
 std::string AdsGame::Toast() {

@@ -1,7 +1,7 @@
 #pragma once
 // The game booted on the headless frame clock with the stand-in ads service, fresh ads
-// manager and screens; time runs in whole frames. An excluded device is made by running the
-// boot's service start again with the device marked excluded.
+// manager and screens; time runs in whole frames. An excluded device is one whose vibration
+// bridge says so at boot.
 
 #include <cmath>
 #include <memory>
@@ -31,7 +31,8 @@ class AdsGame {
 
     static AdvertMgr* Ads() { return AdvertMgr::Instance(); }
     static platform::StandInAds* Service() { return platform::InstalledStandIn(); }
-    static bool OverlayUp() { return AdsLoadViewCtrl::HasInstance() && AdsLoadViewCtrl::Instance()->ISLoading; }
+    // The loading overlay's screen is up (not merely flagged as loading).
+    static bool OverlayUp();
     // The toast's text, "" when no toast was made.
     static std::string Toast();
 

@@ -6,11 +6,17 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/ADSID.h"
+#include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/headless/HeadlessTap.h"
 #include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/SceneDataCtrl.h"
@@ -40,7 +46,13 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         GameRunData::Instance()->health = 0;
     };
     const auto nothing = [] {};
-    const auto owned = [] { return UserDataCtrl::Instance()->data().HasSong(kLockedSong) ? 1 : 0; };
+    // Owned, and its run is being prepared at once.
+    const auto owned = [] {
+        return UserDataCtrl::Instance()->data().HasSong(kLockedSong) &&
+                       BlockLogic::Instance()->ToPalyMp3Id == kLockedSong
+                   ? 1
+                   : 0;
+    };
     const Case cases[] = {
         {ADRewardType::Song, kLockedSong, nothing, owned, 1},
         {ADRewardType::NextSong, kLockedSong, nothing, owned, 1},
@@ -48,15 +60,19 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         {ADRewardType::Gold, 100, nothing, Gold, 100},
         {ADRewardType::EquipGold, 150, nothing, Gold, 150},
         {ADRewardType::TitleGold, 200, nothing, Gold, 200},
-        {ADRewardType::SingIn, 100, nothing, [] { return Gold() * 10 + SingInDataCtrl::Instance()->data().day; },
-         1001},
+        {ADRewardType::SingIn, 100, nothing,
+         [] { return Gold() * 10 + SingInDataCtrl::Instance()->data().day; }, 1001},
         {ADRewardType::GetEquip, 2, nothing, [] { return EquipDataMgr::Instance()->GetProgress(2); }, 1},
         {ADRewardType::GetScene, 2, nothing, [] { return SceneDataCtrl::Instance()->GetProgress(2); }, 1},
         {ADRewardType::ContinueGame, 0, died,
          [] {
-             return GameRunData::Instance()->health * 100 + static_cast<int>(GameLogic::Instance()->State());
+             const int revives = LogEventDataCtrl::Instance()
+                                     ->GetEventData(BlockLogic::Instance()->lastSongId)
+                                     .ResurgenceCount;
+             return revives * 1000 + GameRunData::Instance()->health * 100 +
+                    static_cast<int>(GameLogic::Instance()->State());
          },
-         3 * 100 + static_cast<int>(GameState::AdsWait)},
+         1000 + 3 * 100 + static_cast<int>(GameState::AdsWait)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ADRewardTypeName(c.type)));
@@ -84,19 +100,42 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
     }
 }
 
+TEST(AdvertMgrTest, AnAdLoadedWhileTheOverlayWaitsIsShownAndItsTimeOutStopsWhenItOpens) {
+    AdsGame game;
+    // Asked for before the boot's ad has loaded: it shows as soon as it has.
+    AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
+    game.RunMs(platform::StandInAds::kLoadMs + 300.0);
+    EXPECT_TRUE(AdsGame::Service()->Presentation().fullScreen);
+    EXPECT_TRUE(AdsGame::Ads()->RewardedAdOnScreen());
+    // Past the overlay's 5 s the ad still plays: no failure, the overlay stays until paid.
+    game.RunMs(5000.0 - platform::StandInAds::kLoadMs);
+    EXPECT_TRUE(AdsGame::OverlayUp());
+    EXPECT_EQ(AdsGame::Toast(), "");
+    game.RunMs(AdsGame::kWholeAdMs);
+    EXPECT_EQ(Gold(), 100);
+    EXPECT_EQ(AdsGame::Toast(), "");
+    EXPECT_EQ(LogEventDataCtrl::Instance()->Data().FailAdCount, 0);
+}
+
 TEST(AdvertMgrTest, AnAdThatFailsOrClosesEarlyPaysNothingAndClosesTheOverlay) {
     struct Case {
         platform::AdsFault fault;
+        GameState state;
         const char* toast;
     };
     const Case cases[] = {
-        {platform::AdsFault::Load, "Failed to load the AD"},
-        {platform::AdsFault::Show, "Failed to load the AD"},
-        {platform::AdsFault::CloseEarly, ""},
+        {platform::AdsFault::Load, GameState::Wind, "Failed to load the AD"},
+        {platform::AdsFault::Show, GameState::Died, "Failed to load the AD"},
+        {platform::AdsFault::CloseEarly, GameState::Wind, ""},
+        // Outside the menu, death and results states the toast is left out, but the overlay
+        // still goes.
+        {platform::AdsFault::Load, GameState::GoldRun, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(platform::AdsFaultName(c.fault)));
+        SCOPED_TRACE(std::string(platform::AdsFaultName(c.fault)) + " in " +
+                     std::string(GameStateName(c.state)));
         AdsGame game;
+        GameLogic::Instance()->SetState(c.state);
         AdsGame::Service()->SetFault(c.fault);
         AdsGame::Ads()->InitAdvert(false);  // the boot's load again, under the fault
         game.RunMs(1000.0);
@@ -110,7 +149,7 @@ TEST(AdvertMgrTest, AnAdThatFailsOrClosesEarlyPaysNothingAndClosesTheOverlay) {
         game.RunMs(AdsGame::kWholeAdMs);
         EXPECT_EQ(Gold(), gold);
         EXPECT_FALSE(AdsGame::OverlayUp());
-        EXPECT_EQ(LogEventDataCtrl::Instance()->Data().FailAdCount, c.toast[0] ? 1 : 0);
+        EXPECT_EQ(LogEventDataCtrl::Instance()->Data().FailAdCount, c.toast[0] != '\0' ? 1 : 0);
         EXPECT_EQ(LogEventDataCtrl::Instance()->Data().SuccesADCount, 0);
     }
 }
@@ -132,6 +171,37 @@ TEST(AdvertMgrTest, AnEmptyUnitIdIsLoggedAndThePlayerSeesTheFailure) {
     }
     row->adsid = unit;
     EXPECT_TRUE(log.Contains("the rewarded ad unit (csv/ADSID row 0) is empty"));
+}
+
+TEST(AdvertMgrTest, ThePlayerClosingTheAdWithItsButtonBeforeTheEndIsPaidNothing) {
+    // Touches come through the headless backend, as a player's would.
+    std::unique_ptr<platform::Backend> backend = platform::CreateHeadlessBackend();
+    std::string error;
+    ASSERT_TRUE(backend->Init(platform::BackendConfig{}, &error)) << error;
+    platform::headless::ClearScript();
+    AdsGame game;
+    uint64_t frame = 0;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            std::vector<platform::AppEvent> events;
+            backend->BeginFrame(events);
+            ++frame;
+            game.Frames(1);
+        }
+    };
+    frames(60);
+    AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
+    frames(120);  // two seconds into the ad
+    ASSERT_TRUE(AdsGame::Service()->Presentation().fullScreen);
+    platform::headless::TapNode(frame + 1, "AdsStandIn/FullScreen/Close");
+    frames(3);
+    EXPECT_FALSE(AdsGame::Service()->Presentation().fullScreen);
+    EXPECT_FALSE(AdsGame::OverlayUp());
+    frames(600);
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_EQ(AdsGame::Toast(), "");
+    EXPECT_EQ(AdvertMgr::loadState(), 1);  // the next one is ready
+    platform::headless::ClearScript();
 }
 
 TEST(AdvertMgrTest, ARevivePaidAfterTheRunLeftDiedRevivesNothing) {
@@ -181,7 +251,8 @@ TEST(AdvertMgrTest, TheInterstitialLeadsBackWhenClosedOrWhenItCannotShow) {
         platform::AdsFault fault;
         AdsState after;
     };
-    for (const Case& c : {Case{platform::AdsFault::None, AdsState::Close}, Case{platform::AdsFault::Show, AdsState::Close}}) {
+    for (const Case& c :
+         {Case{platform::AdsFault::None, AdsState::Close}, Case{platform::AdsFault::Show, AdsState::Close}}) {
         SCOPED_TRACE(std::string(platform::AdsFaultName(c.fault)));
         AdsGame game;
         game.RunMs(1000.0);  // the boot preloaded one
@@ -196,13 +267,31 @@ TEST(AdvertMgrTest, TheInterstitialLeadsBackWhenClosedOrWhenItCannotShow) {
     }
 }
 
+TEST(AdvertMgrTest, EverySecondRunGetsAnInterstitialReady) {
+    AdsGame game;
+    UserDataCtrl::Instance()->WriteNovice();  // past the tutorial, whose run does not count
+    BlockLogic::ResetInstance();              // no runs yet in this process
+    game.RunMs(1000.0);
+    ASSERT_TRUE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));  // the boot's, spent
+    game.RunMs(platform::StandInAds::kInterstitialMs + 500.0);
+    ASSERT_FALSE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));
+    BlockLogic::Instance()->GameStart();  // the first run: none asked for
+    game.RunMs(1000.0);
+    EXPECT_FALSE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));
+    BlockLogic::Instance()->GameStart();  // the second
+    game.RunMs(1000.0);
+    EXPECT_TRUE(AdsGame::Ads()->WatchInterstitial(InterstitialRewardType::None));
+}
+
 // A service that says yes to everything and never answers: an interstitial that never opens.
 class SilentAds : public platform::AdsService {
   public:
     const char* Name() const override { return "silent"; }
     void Initialize() override { initialized_ = true; }
     bool IsInitialized() const override { return initialized_; }
-    platform::AdHandle Create(platform::AdKind, std::string, platform::AdListener) override { return {++next_}; }
+    platform::AdHandle Create(platform::AdKind, std::string, platform::AdListener) override {
+        return {++next_};
+    }
     void Load(platform::AdHandle) override {}
     bool IsLoaded(platform::AdHandle) const override { return true; }
     void Show(platform::AdHandle) override {}
@@ -253,6 +342,7 @@ TEST(AdvertMgrTest, TheBannerShowsAtTheBottomAndHides) {
 
 TEST(AdvertMgrTest, AnExcludedDeviceNeverStartsTheServiceAndItsRequestsTimeOut) {
     AdsGame game(/*excludedDevice=*/true);
+    EXPECT_TRUE(AppSet::IsExcludedDevice);
     EXPECT_FALSE(AdsGame::Service()->IsInitialized());
     AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
     EXPECT_TRUE(AdsGame::OverlayUp());

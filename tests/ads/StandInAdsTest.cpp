@@ -12,6 +12,7 @@
 #include "platform/ads/AdPlaceholder.h"
 #include "platform/ads/AdsSettings.h"
 #include "platform/ads/StandInAds.h"
+#include "platform/net/NetSettings.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Text.h"
@@ -114,8 +115,8 @@ TEST_F(StandInTest, TheRewardComesOnlyAtTheEndAndClosingBeforeItEarnsNothing) {
     EXPECT_TRUE(ads.Presentation().rewardEarned);
     EXPECT_TRUE(ads.CloseShownAd());
     Run(10000.0);
-    EXPECT_EQ(watched.Events(),
-              (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening, AdEvent::EarnedReward, AdEvent::Closed}));
+    EXPECT_EQ(watched.Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening,
+                                                      AdEvent::EarnedReward, AdEvent::Closed}));
 }
 
 TEST_F(StandInTest, LoadsThatCannotWorkFailWithAReason) {
@@ -168,6 +169,9 @@ TEST_F(StandInTest, TheConfigFileChoosesTheFault) {
     platform::ParseAdsConfig("ads_fault = sometimes", kept);
     EXPECT_EQ(kept.fault, AdsFault::Show);
     EXPECT_TRUE(log.Contains("ads_fault 'sometimes'"));
+
+    // The file is shared with the network settings, whose check must not call the key unknown.
+    EXPECT_TRUE(platform::CheckNetConfig("ads_fault = load\n").empty());
 
     testing_support::TempDir dir;
     EXPECT_EQ(platform::ReadAdsSettings(dir.Path() / "cadence.cfg").fault, AdsFault::None);  // no file

@@ -1,7 +1,9 @@
 // cadence-preview RESOURCE_PATH --out FILE [--size WxH] [--lang CODE] [--assets DIR]...
+// cadence-preview RESOURCE_PATH --layout-check [--all-languages | --lang CODE] [--assets DIR]...
 //
 // Draws the template in a hidden window (Xvfb, or SDL_VIDEODRIVER=offscreen) and writes the
-// picture as PNG.
+// picture as PNG; or, with --layout-check, lays out its texts in each language without any
+// window and lists every text that does not fit and every two that overlap (exit 1).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -10,8 +12,11 @@
 #include <vector>
 
 #include "Preview.h"
+#include "app/LayoutCheck.h"
+#include "config/InterfaceLanguages.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/store/Paths.h"
 #include "platform/uikit/UiInput.h"
 
@@ -30,6 +35,8 @@ struct CommandLine {
     preview::Options options;
     std::string out;
     std::vector<std::string> assets;  // extra resource roots, searched first
+    bool layoutCheck = false;
+    bool allLanguages = false;
 };
 
 // The exit code when the program ends here (help, or a bad command line); -1 to go on.
@@ -47,7 +54,12 @@ int Parse(int argc, char** argv, CommandLine& line) {
                        "resource path of the template (Prefabs/UI/Tips/Tips)")
             ->type_name("")
             ->required();
-        app.add_option("--out", line.out, "PNG file to write")->type_name("FILE")->required();
+        app.add_option("--out", line.out, "PNG file to write (unless --layout-check)")->type_name("FILE");
+        app.add_flag(
+            "--layout-check", line.layoutCheck,
+            "check that every text fits and none overlap, in the --lang language (English by default)");
+        app.add_flag("--all-languages", line.allLanguages,
+                     "with --layout-check: in all 21 interface languages");
         app.add_option("--size", size, "picture size in pixels, each side 1 to 8192")
             ->type_name("WxH")
             ->capture_default_str()
@@ -73,7 +85,57 @@ int Parse(int argc, char** argv, CommandLine& line) {
         return 2;
     }
     ParseSize(size, &line.options.width, &line.options.height);
+    std::string wrong;
+    if (!line.layoutCheck && line.out.empty()) wrong = "--out is required";
+    if (line.layoutCheck && !line.out.empty()) wrong = "--layout-check draws nothing: leave out --out";
+    if (line.allLanguages && !line.layoutCheck) wrong = "--all-languages goes with --layout-check";
+    if (line.allLanguages && !line.options.language.empty()) wrong = "choose --all-languages or --lang";
+    if (line.layoutCheck && !line.options.language.empty() && !FindInterfaceLanguage(line.options.language)) {
+        wrong = "--lang " + line.options.language + " is not an interface language";
+    }
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "cadence-preview: %s\nRun with --help for more information.\n", wrong.c_str());
+        return 2;
+    }
     return -1;
+}
+
+// The development tree's resources, with the --assets folders searched first.
+bool UseAssets(const std::vector<std::string>& assets) {
+    platform::Folders folders = platform::DefaultFolders();
+    folders.data = std::filesystem::temp_directory_path() / "cadence-preview";
+    folders.resourceRoots.insert(folders.resourceRoots.begin(), assets.begin(), assets.end());
+    std::string why;
+    if (!platform::InitFolders(folders, &why)) {
+        std::fprintf(stderr, "cadence-preview: %s\n", why.c_str());
+        return false;
+    }
+    return true;
+}
+
+int LayoutCheck(const CommandLine& line) {
+    if (!UseAssets(line.assets)) return 1;
+    platform::InitUiToolkit();
+    std::vector<InterfaceLanguage> languages;
+    if (line.allLanguages) {
+        languages.assign(InterfaceLanguages().begin(), InterfaceLanguages().end());
+    } else {
+        languages.push_back(
+            *FindInterfaceLanguage(line.options.language.empty() ? "en" : line.options.language));
+    }
+    platform::SetScreen({line.options.width, line.options.height});
+    app::LayoutCheckResult result;
+    std::string error;
+    if (!app::CheckTemplateLayout(line.options.resourcePath, languages, result, error)) {
+        std::fprintf(stderr, "cadence-preview: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& problem : result.problems) std::printf("%s\n", problem.c_str());
+    std::printf("%s: %d texts in %zu languages, %d layouts: %s\n", line.options.resourcePath.c_str(),
+                result.textsChecked, languages.size(), result.layoutsMade,
+                result.problems.empty() ? "all fit, none overlap"
+                                        : (std::to_string(result.problems.size()) + " problems").c_str());
+    return result.problems.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -85,16 +147,8 @@ int main(int argc, char** argv) {
     const std::string& out = line.out;
     const std::vector<std::string>& assets = line.assets;
 
-    if (!assets.empty()) {
-        platform::Folders folders = platform::DefaultFolders();
-        folders.data = std::filesystem::temp_directory_path() / "cadence-preview";
-        folders.resourceRoots.insert(folders.resourceRoots.begin(), assets.begin(), assets.end());
-        std::string why;
-        if (!platform::InitFolders(folders, &why)) {
-            std::fprintf(stderr, "cadence-preview: %s\n", why.c_str());
-            return 1;
-        }
-    }
+    if (line.layoutCheck) return LayoutCheck(line);
+    if (!assets.empty() && !UseAssets(assets)) return 1;
     auto backend = platform::CreateSdlBackend();
     platform::BackendConfig config;
     config.width = options.width;

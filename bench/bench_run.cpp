@@ -1,0 +1,55 @@
+// A whole song played headless by the steering, as the program runs it: how much faster than
+// real time a run goes, everything included (boot, the song's stream and mix, blocks, hits,
+// effects, camera, scenery, coin lane). The per-part frame costs are in the other benchmarks.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+// Built-in, so no content server is needed: 2209 is 2:09 long.
+constexpr int kSong = 2209;
+
+void BM_HeadlessWholeRun(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "cadence-bench-run";
+    double songMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        state.ResumeTiming();
+        const std::string cmd = std::string(CADENCE_BINARY_DIR) +
+                                "/cadence --headless --autoplay --skip-tutorial --song " +
+                                std::to_string(kSong) + " --data-dir " + data.string() + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) {
+            state.SkipWithError("cannot start the game");
+            return;
+        }
+        std::string out;
+        char buf[512];
+        while (fgets(buf, sizeof buf, pipe)) out += buf;
+        const int status = pclose(pipe);
+        std::smatch m;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            !std::regex_search(out, m, std::regex(R"(playable length (\d+) ms)"))) {
+            state.SkipWithError("the run did not complete (are the songs generated?)");
+            return;
+        }
+        songMs = std::stod(m[1]);
+    }
+    std::filesystem::remove_all(data);
+    // Seconds of song per second of wall time.
+    state.counters["x_real_time"] = benchmark::Counter(
+        songMs / 1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace

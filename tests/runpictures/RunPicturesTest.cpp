@@ -1,0 +1,73 @@
+// Pictures of runs under a real window (Xvfb in the tests): each run scene, and a film strip
+// of a song's first seconds. They run alone: a window paced in real time must not compete
+// with the rest of the suite for the processor.
+
+#include "platform/assets/ImageFile.h"
+#include "tests/run/WholeRun.h"
+#include "tests/support/Pictures.h"
+
+namespace {
+
+using namespace runtest;
+
+// Where reviewers find the pictures of runs: <build>/pictures/run/.
+fs::path PictureFolder() {
+    const fs::path dir = fs::path(CADENCE_BINARY_DIR) / "pictures" / "run";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A picture of a run in progress: mostly the night sky, with a bright track, blocks and the
+// weapon in front of it, so it has many colours and bright pixels in the lower half.
+void ExpectARunInProgress(const fs::path& file) {
+    const auto picture = platform::ReadPng(file);
+    ASSERT_TRUE(picture) << "no picture " << file;
+    const int w = picture->width;
+    const int h = picture->height;
+    const int bright = testing_support::CountPixels(*picture, {0, h / 2, w, h},
+                                                    [](int r, int g, int b) { return r + g + b > 3 * 150; });
+    EXPECT_GT(bright, w * h / 400) << file << ": the lower half has almost nothing bright";
+    std::vector<bool> seen(1 << 15);
+    int colours = 0;
+    for (int y = 0; y < h; y += 2) {
+        for (int x = 0; x < w; x += 2) {
+            const uint8_t* p = picture->At(x, y);
+            const int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++colours;
+            }
+        }
+    }
+    EXPECT_GT(colours, 200) << file << ": too few colours for a run in progress";
+}
+
+TEST_F(WholeRun, EachRunSceneOnScreen) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // One song of each theme: each plays in its own scene.
+    for (int song : {2210, 2209, 2211}) {
+        const fs::path shot = PictureFolder() / ("scene-" + std::to_string(song) + ".png");
+        fs::remove(shot);
+        const GameRun run = Play("--autoplay --skip-tutorial --song " + std::to_string(song) +
+                                     " --frames 840 --screenshot " + shot.string(),
+                                 FreshData("shot"), false);
+        EXPECT_EQ(FirstError(run.log), "");
+        ExpectARunInProgress(shot);
+    }
+}
+
+TEST_F(WholeRun, FilmOfASongsFirstSeconds) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const fs::path film = PictureFolder() / "film-2209";
+    fs::remove_all(film);
+    const GameRun run =
+        Play("--autoplay --skip-tutorial --song 2209 --frames 1320 --film " + film.string() + " --every 0.5",
+             FreshData("film"), false);
+    EXPECT_EQ(FirstError(run.log), "");
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(film)) pictures += entry.path().extension() == ".png";
+    EXPECT_GE(pictures, 40);
+    ExpectARunInProgress(film / "frame_00030.png");
+}
+
+}  // namespace
