@@ -4,6 +4,7 @@
 
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
+#include "economy/OreViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
 #include "gameplay/BlockLogic.h"
@@ -17,10 +18,14 @@
 #include "save/UserDataCtrl.h"
 #include "services/AnalyticsMgr.h"
 #include "services/AnalyticsNames.h"
+#include "ui/AccountViewCtrl.h"
+#include "ui/DiedViewCtrl.h"
+#include "ui/GameRunViewCtrl.h"
+#include "ui/MainViewCtrl.h"
+#include "ui/SongViewCtrl.h"
 
-// Lines marked "Screen call:" are the calls into screens that are not built yet; each
-// screen's engineer replaces its line with the call. Until then the reward's money part is
-// paid here, so that no reward is lost.
+// Coins of a reward are paid here at once (no fly-in pays them), so that no reward is lost
+// and none is paid twice.
 
 namespace {
 
@@ -37,11 +42,11 @@ bool UnlockSong(int id) {
         platform::Logf(platform::LogLevel::Warning, kTag, "song {} was not added by the ad", id);
         return false;
     }
-    // Screen call: SongViewCtrl::Instance()->ADrefesh(id);
+    SongViewCtrl::Instance()->ADrefesh(id);
     if (id != 0 && id != -9999) {
         BlockLogic::Instance()->ToPalyMp3Id = id;
         BlockLogic::Instance()->PrepareBlockAndSong(id, GameType::Normal);
-        // Screen call: AccountViewCtrl::Instance()->RefeshList(id);
+        if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->RefeshList(id);
     }
     return true;
 }
@@ -55,9 +60,10 @@ bool Revive() {
         return false;
     }
     GameRunData::Instance()->RecoverHealth();
-    // Screen call: DiedViewCtrl::Instance()->CloseFrom();
-    // Screen call: GameRunViewCtrl::Instance()->SetGuideState(true);
-    // Screen call: GameRunViewCtrl::Instance()->SetHeathValue();
+    // A revive screen already closed is not made again just to be closed.
+    if (DiedViewCtrl::HasInstance()) DiedViewCtrl::Instance()->CloseFrom();
+    GameRunViewCtrl::Instance()->SetGuideState(true);
+    GameRunViewCtrl::Instance()->SetHeathValue();
     logic->SetState(GameState::AdsWait);
     LogEventDataCtrl::Instance()->LogResurgence(BlockLogic::Instance()->lastSongId);
     return true;
@@ -72,19 +78,16 @@ bool PayAdReward(ADRewardType type, int idOrCount) {
         case ADRewardType::OverSong:
             return UnlockSong(idOrCount);
         case ADRewardType::Gold:
-            // Screen call: UIGoldLogic fly-in to CoinsView's coin display, adding the coins on landing.
             UserDataCtrl::Instance()->AddGold(idOrCount);
             LogCoinGain(CoinGainType::Coin_1, idOrCount);
             if (CoinsViewCtrl::HasInstance()) CoinsViewCtrl::Instance()->DisposeFrom();
             return true;
         case ADRewardType::EquipGold:
-            // Screen call: UIGoldLogic fly-in to EquipCoinsView's coin display, adding the coins on landing.
             UserDataCtrl::Instance()->AddGold(idOrCount);
             if (EquipCoinsViewCtrl::HasInstance()) EquipCoinsViewCtrl::Instance()->DisposeFrom();
             LogCoinGain(CoinGainType::Equip_coin, idOrCount);
             return true;
         case ADRewardType::SingIn:
-            // Screen call: UIGoldLogic fly-in from the screen centre, the three steps below on landing.
             SingInDataCtrl::Instance()->SingIn();
             UserDataCtrl::Instance()->AddGold(idOrCount);
             LogCoinGain(CoinGainType::Singin, idOrCount);
@@ -98,21 +101,18 @@ bool PayAdReward(ADRewardType type, int idOrCount) {
             SceneDataCtrl::Instance()->AddProgress(idOrCount);
             return true;
         case ADRewardType::TitleGold:
-            // Screen call: UIGoldLogic fly-in from the screen centre, then the main menu pays instead:
-            // Screen call: MainViewCtrl::Instance()->UpdateTitle(idOrCount);  (replaces the AddGold)
-            UserDataCtrl::Instance()->AddGold(idOrCount);
+            // The main menu pays the gift and counts it down.
+            MainViewCtrl::Instance()->UpdateTitle(idOrCount);
             LogCoinGain(CoinGainType::Coin_2, idOrCount);
             return true;
         case ADRewardType::OreHitCount:
-            // Screen call: OreViewCtrl::Instance()->OnHandleReset();
-            platform::Logf(platform::LogLevel::Warning, kTag, "ore screen not built: free taps not reset");
-            return false;
+            OreViewCtrl::Instance()->OnHandleReset();
+            return true;
         case ADRewardType::OreOpen:
-            // Screen call: MainViewCtrl::Instance()->CloseFrom();
-            // Screen call: OreViewCtrl::IsMainView = true;
-            // Screen call: OreViewCtrl::Instance()->OpenFrom();
-            platform::Logf(platform::LogLevel::Warning, kTag, "ore screen not built: not opened");
-            return false;
+            MainViewCtrl::Instance()->CloseFrom();
+            OreViewCtrl::IsMainView = true;
+            OreViewCtrl::Instance()->OpenFrom();
+            return true;
         case ADRewardType::None:
         case ADRewardType::AccountGold:
         case ADRewardType::Turntable:

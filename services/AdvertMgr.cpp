@@ -12,6 +12,7 @@
 #include "services/AdRewardPayout.h"
 #include "services/AnalyticsMgr.h"
 #include "services/AnalyticsNames.h"
+#include "ui/AccountViewCtrl.h"
 #include "ui/AdsLoadViewCtrl.h"
 
 namespace {
@@ -194,7 +195,7 @@ void AdvertMgr::AllUpdate(float elapsedMs) {
     StepInterstitial(elapsedMs);
     if (signals_->interstitialReward.exchange(false)) {
         if (interstitialRewardType_ == InterstitialRewardType::MainWnd) {
-            // Screen call: AccountViewCtrl::Instance()->BackMain();
+            if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->BackMain();
             platform::LogInfo(kTag, "interstitial over: back to the main menu");
         }
         interstitialRewardType_ = InterstitialRewardType::None;

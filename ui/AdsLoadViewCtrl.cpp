@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "save/LogEventDataCtrl.h"
 #include "services/AdvertMgr.h"
+#include "ui/DiedViewCtrl.h"
 #include "ui/TipsViewViewCtrl.h"
 
 namespace {
@@ -58,6 +59,6 @@ void AdsLoadViewCtrl::DisposeFrom() {
 }
 
 void AdsLoadViewCtrl::ReleaseReviveCountdown() {
-    // Screen call: DiedViewCtrl::Instance()->Stop = false;
+    if (DiedViewCtrl::HasInstance()) DiedViewCtrl::Instance()->Stop = false;
     platform::LogInfo(kTag, "revive countdown released");
 }
