@@ -35,11 +35,10 @@ void BM_LanguageSwitchRelabelsOpenScreens(benchmark::State& state) {
     }
     app::Boot();
     UserDataCtrl::Instance()->WriteNovice();
-    double time = 0.0;
-    app::RunFrame(time += 1.0 / 60.0, {});
+    app::RunFrame(1.0 / 60.0, {});
     SettingViewCtrl::Instance()->OpenFrom();
     LanguageViewCtrl::Instance()->OpenFrom();
-    app::RunFrame(time += 1.0 / 60.0, {});
+    app::RunFrame(2.0 / 60.0, {});
     platform::UpdateUiLayout(platform::SceneGraph::Instance());
 
     bool german = false;

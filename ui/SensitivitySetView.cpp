@@ -24,7 +24,7 @@ void SensitivitySetView::InitCommponent() {
     if (auto* low = FindCom<platform::Text>("bg/Low")) low->text = fmt::format("{:.1f}", MinValue() / 10.0f);
     if (auto* high = FindCom<platform::Text>("bg/High"))
         high->text = fmt::format("{:.1f}", MaxValue() / 10.0f);
-    WireButton("bg/Exit", MsgId(SensitivityMes::SensExit));
+    WireButton("bg/Close", MsgId(SensitivityMes::SensExit));
 }
 
 void SensitivitySetView::SetSliderValue(float value) {

@@ -1,6 +1,6 @@
 #pragma once
 // The sensitivity dialog on the pop-up root: a slider ("bg/Slider") whose handle shows the
-// value divided by ten, a try-out area above it and the exit button ("bg/Exit").
+// value divided by ten, a try-out area above it and the exit button ("bg/Close").
 
 #include <string>
 

@@ -48,7 +48,7 @@ void SensitivitySetViewCtrl::SetLanguage() {
     if (!view) return;
     if (view->title)
         view->title->text = LanguageMgr::Instance()->GetString(LanguageID::sensitivity_sensitivity);
-    if (auto* exit = view->FindCom<platform::Text>("bg/Exit/Text"))
+    if (auto* exit = view->FindCom<platform::Text>("bg/Close/Text"))
         exit->text = LanguageMgr::Instance()->GetString(LanguageID::button_back);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace settings_test;
 
-const std::string kExit = std::string(kTipsRoot) + "SensitivitySet/bg/Exit";
+const std::string kExit = std::string(kTipsRoot) + "SensitivitySet/bg/Close";
 
 struct SensitivitySetTest : SettingFixture {
     void StoreMoveSpeed(float v) {
