@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
+#include "ui/UIManager.h"
 #include "save/AccountSongDataCtrl.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/EquipDataMgr.h"
@@ -71,6 +72,8 @@ void ResetEngine() {
     }
     GameRunData::ResetInstance();
     ResetSaveControllers();
+    // Screens hold pointers into the scene: the next boot makes them again.
+    UIManager::ResetInstance();
     platform::SceneGraph::Instance().Clear();
     CommonComs::Clear();
     platform::ResetFrameClock();
