@@ -100,6 +100,7 @@ void GameRunView::InitCommponent() {
             slightArr.push_back(child);
         }
     }
+    sparkles_.assign(slightArr.size(), Sparkle{});
     uiCamera = CommonComs::UICamera;
 
     // The bus message goes first; the window follows the button at once.
@@ -178,6 +179,7 @@ void GameRunView::FinishBlink() {
 }
 
 void GameRunView::Step(float seconds) {
+    StepPops(seconds);
     if (lightLeft_ > 0.0f) {
         lightLeft_ -= seconds;
         if (lightLeft_ <= 0.0f) SetAnchored(light, kParked);
@@ -233,10 +235,32 @@ void GameRunView::SetComboText(const std::string& text) {
 void GameRunView::ComboDoing() {
     if (!combo) return;
     comboZ = comboZ == _comboZ ? -_comboZ : _comboZ;
-    tw::KillTweensOf(combo->Handle());
     combo->SetLocalScale(0.5f);
-    tw::ScaleTo(combo, 1.0f, 0.2f).SetLink(combo->Handle());
-    tw::LocalRotateTo(combo, {0.5f, 0.5f, comboZ}, 0.2f).SetLink(combo->Handle());
+    comboFrom_ = combo->LocalEulerAngles();
+    comboTime_ = 0.0f;
+}
+
+void GameRunView::StepPops(float seconds) {
+    // A sparkle grows to 1 in 0.1 s and shrinks to 0 in the next 0.1 s.
+    constexpr float kHalf = 0.1f;
+    for (size_t i = 0; i < sparkles_.size() && i < slightArr.size(); ++i) {
+        Sparkle& s = sparkles_[i];
+        if (s.time < 0.0f) continue;
+        s.time += seconds;
+        const float scale = s.time < kHalf       ? glm::mix(s.from, 1.0f, s.time / kHalf)
+                            : s.time < 2 * kHalf ? glm::mix(1.0f, 0.0f, (s.time - kHalf) / kHalf)
+                                                 : 0.0f;
+        slightArr[i]->SetLocalScale(scale);
+        if (s.time >= 2 * kHalf) s.time = -1.0f;
+    }
+    // The combo label grows from 0.5 to 1 and turns to its tilt in 0.2 s.
+    constexpr float kPop = 0.2f;
+    if (comboTime_ < 0.0f || !combo) return;
+    comboTime_ = std::min(comboTime_ + seconds, kPop);
+    const float f = comboTime_ / kPop;
+    combo->SetLocalScale(glm::mix(0.5f, 1.0f, f));
+    combo->SetLocalEulerAngles(glm::mix(comboFrom_, glm::vec3(0.5f, 0.5f, comboZ), f));
+    if (comboTime_ >= kPop) comboTime_ = -1.0f;
 }
 
 void GameRunView::ShowLight() {
@@ -275,13 +299,8 @@ void GameRunView::SetMissPos(glm::vec3 world) {
 
 void GameRunView::SlightAnimation() {
     if (slightArr.empty()) return;
-    platform::Node* child =
-        slightArr[static_cast<size_t>(platform::RandomRange(0, static_cast<int>(slightArr.size())))];
-    tw::KillTweensOf(child->Handle());
-    tw::Sequence seq = tw::Sequence::Create();
-    seq.Append(tw::ScaleTo(child, 1.0f, 0.1f));
-    seq.Append(tw::ScaleTo(child, 0.0f, 0.1f));
-    seq.SetLink(child->Handle());
+    const auto i = static_cast<size_t>(platform::RandomRange(0, static_cast<int>(slightArr.size())));
+    if (i < sparkles_.size()) sparkles_[i] = {0.0f, slightArr[i]->LocalScale().x};
 }
 
 void GameRunView::SetGuideState(bool state) {

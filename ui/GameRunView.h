@@ -103,6 +103,16 @@ class GameRunView : public ViewBase {
     float lightLeft_ = 0.0f;  // seconds until the hit flash is parked
     float missLeft_ = 0.0f;   // seconds until the miss flash and marker are parked
     int bloodIndex_ = -1;     // the blinking heart, or −1
+    // The sparkles and the combo pop are stepped here, not tweened: they come with every hit,
+    // and a hit must not allocate.
+    struct Sparkle {
+        float time = -1.0f;  // seconds into its pop; below 0 when idle
+        float from = 0.0f;   // its scale when the pop began
+    };
+    std::vector<Sparkle> sparkles_;  // one per child of slightArr
+    float comboTime_ = -1.0f;        // seconds into the combo pop; below 0 when idle
+    glm::vec3 comboFrom_{0.0f};      // the combo label's rotation when the pop began
+    void StepPops(float seconds);
     float bloodTime_ = 0.0f;  // seconds into its blink
     glm::vec4 bloodFrom_{0.0f};
 };
