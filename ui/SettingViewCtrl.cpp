@@ -84,7 +84,8 @@ void SettingViewCtrl::OpenFrom() {
     }
     IsSettingWnd = true;
     MainViewCtrl::Instance()->SetMianSwitch(MainSwitch::Setting);
-    AdvertMgr::Instance()->WatchBanner();
+    // The boot's pre-build (before the first close) is no visit: it asks for no banner.
+    if (!firstClose) AdvertMgr::Instance()->WatchBanner();
 }
 
 void SettingViewCtrl::CloseFrom() {

@@ -63,6 +63,8 @@ class ViewCtrl : public Utils::Singleton<T>, public IEventLister {
     template <typename V>
     V* ViewAs() const {
         auto v = View.lock();
+        // A view whose nodes went with its scene is gone, whatever still holds the object.
+        if (!v || !v->Ui()) return nullptr;
         return dynamic_cast<V*>(v.get());
     }
 

@@ -317,15 +317,18 @@ TEST(AdvertMgrTest, AnInterstitialThatNeverOpensCountsAsClosedAfterFiveSeconds) 
 TEST(AdvertMgrTest, ABannerFailureLeavesTheRewardedRequestAlone) {
     AdsGame game;
     game.RunMs(1000.0);
-    AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
     AdsGame::Service()->SetFault(platform::AdsFault::Load);
     AdsGame::Ads()->WatchBanner();
     game.RunMs(1000.0);
-    EXPECT_EQ(AdsGame::Ads()->bannerState(), AdsState::Fail);
+    ASSERT_EQ(AdsGame::Ads()->bannerState(), AdsState::Fail);
+    AdsGame::Service()->SetFault(platform::AdsFault::None);
+    AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::TitleGold, 100);
     EXPECT_TRUE(AdsGame::OverlayUp());
     EXPECT_EQ(AdsGame::Toast(), "");
     game.RunMs(AdsGame::kWholeAdMs);
     EXPECT_EQ(Gold(), 100);
+    // Each kind keeps its own state: the rewarded ad's never touched the banner's.
+    EXPECT_EQ(AdsGame::Ads()->bannerState(), AdsState::Fail);
 }
 
 TEST(AdvertMgrTest, TheBannerShowsAtTheBottomAndHides) {
