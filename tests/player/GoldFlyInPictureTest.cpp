@@ -50,15 +50,20 @@ class GoldFlyInPicture : public ::testing::Test {
 
 TEST_F(GoldFlyInPicture, CoinsBurstFromTheirPointAndGatherAtTheCounter) {
     UIGoldLogic* flyIn = UIGoldLogic::Instance();
+    // The menu behind has gold of its own (its coin counter): only what the coins add counts.
+    const platform::ImagePixels before = Draw("flyin_before");
+    const int w = before.width;
+    const int h = before.height;
+    auto gold = [&](const platform::ImagePixels& p, Region r) {
+        return CountPixels(p, r, Gold) - CountPixels(before, r, Gold);
+    };
     // From the lower middle of the screen (canvas units from its centre).
     flyIn->InitUIGold({0.0f, -300.0f}, {});
     game->booted->Frames(12);
     const platform::ImagePixels burst = Draw("flyin_burst");
-    const int w = burst.width;
-    const int h = burst.height;
     // Half the screen is 780 canvas units high: the burst lies in the lower half.
-    const int lower = CountPixels(burst, Region{0, h / 2, w, h}, Gold);
-    const int upper = CountPixels(burst, Region{0, 0, w, h / 4}, Gold);
+    const int lower = gold(burst, Region{0, h / 2, w, h});
+    const int upper = gold(burst, Region{0, 0, w, h / 4});
     EXPECT_GT(lower, 200);
     EXPECT_LT(upper, lower / 10);
     while (!flyIn->goldList.empty() && flyIn->goldList.front()->State != UIGold::MoveState::Third) {
@@ -67,7 +72,7 @@ TEST_F(GoldFlyInPicture, CoinsBurstFromTheirPointAndGatherAtTheCounter) {
     game->booted->Frames(14);
     const platform::ImagePixels homing = Draw("flyin_homing");
     // On their way to the counter at the top-left.
-    EXPECT_GT(CountPixels(homing, Region{0, 0, w / 2, h / 2}, Gold), 100);
+    EXPECT_GT(gold(homing, Region{0, 0, w / 2, h / 2}), 100);
 }
 
 }  // namespace
