@@ -97,6 +97,35 @@ TEST_F(WholeRun, ASongTheServerCannotDeliverEndsWithTheLoadingFailure) {
     EXPECT_NE(run.log.find("could not be loaded"), std::string::npos) << run.log.substr(0, 4000);
 }
 
+// A new player's first minutes, walked by taps (tests/run/walks/first-minutes.txt): the tutorial
+// starts by itself, the ore mine and the results follow, a song is bought with the coins it
+// earned, downloaded and played to three stars; the events file holds the walk in order.
+TEST_F(WholeRun, ANewPlayersFirstMinutes) {
+    const fs::path data = FreshData("first");
+    const fs::path walk = fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks/first-minutes.txt";
+    const GameRun run = Play("--script " + walk.string(), data);
+    ASSERT_EQ(run.code, 0) << run.out << FirstError(run.log)
+                           << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    EXPECT_NE(run.out.find("scenario passed"), std::string::npos) << run.out;
+
+    // The events that tell the story, in the order they were sent.
+    std::vector<std::string> story;
+    std::ifstream events(data / "analytics" / "events.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        const auto name = line.find(R"("name":")");
+        if (name == std::string::npos) continue;
+        const std::string event = line.substr(name + 8, line.find('"', name + 8) - name - 8);
+        if (event == "Game_start" || event == "Game_reward" || event == "Game_finish" ||
+            event == "Coin_cost") {
+            story.push_back(event + (line.find("Iron Orchard") != std::string::npos ? " 2211" : ""));
+        }
+    }
+    const std::vector<std::string> expected{"Game_start",      "Game_reward",     "Game_finish",
+                                            "Coin_cost",       "Game_start 2211", "Game_reward 2211",
+                                            "Game_finish 2211"};
+    EXPECT_EQ(story, expected);
+}
+
 TEST_F(WholeRun, BadSongsGetTheirExitCodes) {
     const GameRun unknown = Play("--song 123456", FreshData("bad"));
     EXPECT_EQ(unknown.code, 2);
