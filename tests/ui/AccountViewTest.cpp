@@ -251,7 +251,7 @@ TEST_F(AccountViewTest, SuggestionsFillTheRowsThereAreAndTheBarFollowsTheSelecti
     const AccountListItem& coin = *list->songItemViews[0];
     EXPECT_TRUE(Shown(coin.BuyGoldBtn));
     EXPECT_FALSE(Shown(coin.PlayBtn));
-    EXPECT_EQ(coin.goldText->text, "300");
+    EXPECT_EQ(coin.goldText->text, "80");
     EXPECT_TRUE(Shown(coin.lockObj));
     EXPECT_FALSE(Shown(coin.oldStar));
     const AccountListItem& ad = *list->songItemViews[1];

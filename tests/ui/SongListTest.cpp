@@ -156,8 +156,8 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
         EXPECT_EQ(row->name->text, SongListMgr::Instance()->GetSong(c.id)->name);
         EXPECT_EQ(row->tips->text, SongListMgr::Instance()->GetSong(c.id)->author);
     }
-    EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->gold->text, "300");
-    EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->goldCost, 300);
+    EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->gold->text, "80");
+    EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->goldCost, 80);
     EXPECT_EQ(Ctrl()->GetSongItemByID(2210)->PlayBtnText->text,
               LanguageMgr::Instance()->GetString(LanguageID::button_play));
     // The label colours: simple, normal (and hard below).
@@ -196,7 +196,7 @@ TEST_F(SongListTest, BuyingWithEnoughCoinsChargesOnceAndStartsTheSong) {
     Profile().goldCount = 500;
     Open();
     Tap(RowPath(2211, "BuyGoldBtn"));
-    EXPECT_EQ(Profile().goldCount, 200);
+    EXPECT_EQ(Profile().goldCount, 420);
     EXPECT_TRUE(Profile().HasSong(2211));
     EXPECT_EQ(Ctrl()->curSongID, 2211);
     EXPECT_EQ(BlockLogic::Instance()->ToPalyMp3Id, 2211);
@@ -209,15 +209,15 @@ TEST_F(SongListTest, BuyingWithEnoughCoinsChargesOnceAndStartsTheSong) {
     const std::string events = EventsText();
     EXPECT_NE(events.find("Coin_cost"), std::string::npos);
     EXPECT_NE(events.find("\"Song\""), std::string::npos);
-    EXPECT_NE(events.find("300"), std::string::npos);
+    EXPECT_NE(events.find("80"), std::string::npos);
 }
 
 TEST_F(SongListTest, TooFewCoinsOpenTheCoinsDialogAndChargeNothing) {
-    Profile().goldCount = 299;
+    Profile().goldCount = 79;  // one short of the price
     Open();
     BlockLogic::Instance()->ToPalyMp3Id = 0;
     Tap(RowPath(2211, "BuyGoldBtn"));
-    EXPECT_EQ(Profile().goldCount, 299);
+    EXPECT_EQ(Profile().goldCount, 79);
     EXPECT_FALSE(Profile().HasSong(2211));
     EXPECT_EQ(BlockLogic::Instance()->ToPalyMp3Id, 0);
     EXPECT_TRUE(Shown(RowPath(2211, "BuyGoldBtn")));
