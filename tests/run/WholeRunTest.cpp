@@ -99,7 +99,8 @@ TEST_F(WholeRun, ASongTheServerCannotDeliverEndsWithTheLoadingFailure) {
 
 // A new player's first minutes, walked by taps (tests/run/walks/first-minutes.txt): the tutorial
 // starts by itself, the ore mine and the results follow, a song is bought with the coins it
-// earned, downloaded and played to three stars; the events file holds the walk in order.
+// earned, downloaded and played to three stars; the events file holds the walk in order. Then
+// the same player's next launch.
 TEST_F(WholeRun, ANewPlayersFirstMinutes) {
     const fs::path data = FreshData("first");
     const fs::path walk = fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks/first-minutes.txt";
@@ -124,6 +125,12 @@ TEST_F(WholeRun, ANewPlayersFirstMinutes) {
                                             "Coin_cost",       "Game_start 2211", "Game_reward 2211",
                                             "Game_finish 2211"};
     EXPECT_EQ(story, expected);
+
+    // The next launch opens the menu with the day's sign-in; the shop, the songs and the
+    // picker open from it (tests/run/walks/next-launch.txt).
+    const GameRun next =
+        Play("--script " + (fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks/next-launch.txt").string(), data);
+    EXPECT_EQ(next.code, 0) << next.out << FirstError(next.log);
 }
 
 TEST_F(WholeRun, BadSongsGetTheirExitCodes) {
