@@ -163,6 +163,7 @@ int RunApp(const AppOptions& options) {
         options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
     platform::BackendConfig config;
     config.frameSeconds = options.frameMs / 1000.0;
+    config.frameClock = options.frameClock;
     config.windowFile = platform::DataFolder() / "window.cfg";
     if (!backend->Init(config, &error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
@@ -177,12 +178,16 @@ int RunApp(const AppOptions& options) {
     platform::InitAudio(backend->CreateAudioDriver());
     // Ads answer in real time on the desktop, on the frame clock when headless.
     platform::InstallAdsService(std::make_unique<platform::StandInAds>(
-        options.headless ? platform::StandInAds::Clock::Game : platform::StandInAds::Clock::Real));
+        options.headless || options.frameClock ? platform::StandInAds::Clock::Game
+                                               : platform::StandInAds::Clock::Real));
     platform::Logf(platform::LogLevel::Info, "app", "backend {}, data folder {}", backend->Name(),
                    platform::DataFolder().string());
     // Before the boot, which starts the tutorial run for a new player.
     if (options.skipTutorial) SkipTutorial();
     Boot();
+    if (options.showFps && CommonComs::LogViewer) {
+        if (auto* fps = CommonComs::LogViewer->GetComponent<FPSMono>()) fps->SetEnabled(true);
+    }
     if (options.song) {
         std::string why;
         const SongProblem problem = CheckSong(*options.song, why);
@@ -208,23 +213,25 @@ int RunApp(const AppOptions& options) {
     }
     platform::SetCurrentRenderer(renderer.get());
     double lastDrawSeconds = 0.0;
-    int renderHook = platform::AddFrameHook(platform::FramePhase::Render, [&renderer, &lastDrawSeconds] {
-        const double drawStart = ThreadCpuSeconds();
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        if (!renderer) {
-            platform::UpdateUiLayout(graph);
-            return;
-        }
-        if (platform::Node* viewer = CommonComs::LogViewer; viewer && viewer->ActiveInHierarchy()) {
-            if (auto* fps = viewer->GetComponent<FPSMono>(); fps && fps->Enabled()) {
-                const platform::ScreenSize screen = platform::Screen();
-                renderer->DrawScreenText(fps->Text(), {screen.width * 0.5f, 0.0f, 300.0f, 300.0f},
-                                         {1, 0, 0, 1}, 40.0f);
+    bool drawThisFrame = true;
+    int renderHook =
+        platform::AddFrameHook(platform::FramePhase::Render, [&renderer, &lastDrawSeconds, &drawThisFrame] {
+            const double drawStart = ThreadCpuSeconds();
+            platform::SceneGraph& graph = platform::SceneGraph::Instance();
+            if (!renderer || !drawThisFrame) {
+                platform::UpdateUiLayout(graph);
+                return;
             }
-        }
-        renderer->Render(graph);
-        lastDrawSeconds = ThreadCpuSeconds() - drawStart;
-    });
+            if (platform::Node* viewer = CommonComs::LogViewer; viewer && viewer->ActiveInHierarchy()) {
+                if (auto* fps = viewer->GetComponent<FPSMono>(); fps && fps->Enabled()) {
+                    const platform::ScreenSize screen = platform::Screen();
+                    renderer->DrawScreenText(fps->Text(), {screen.width * 0.5f, 0.0f, 300.0f, 300.0f},
+                                             {1, 0, 0, 1}, 40.0f);
+                }
+            }
+            renderer->Render(graph);
+            lastDrawSeconds = ThreadCpuSeconds() - drawStart;
+        });
 
     std::optional<Film> film;
     if (options.film && renderer) {
@@ -246,6 +253,7 @@ int RunApp(const AppOptions& options) {
         hooks.canScreenshot = renderer != nullptr;
         runner = std::make_unique<ScenarioRunner>(std::move(*scenario), hooks);
     }
+    const bool picturesOnly = options.frameClock && (film || options.screenshot || runner);
     // A headless song run that never ends is a fault, not a hang.
     const double songRunLimitSeconds = 30.0 * 60.0;
 
@@ -279,6 +287,10 @@ int RunApp(const AppOptions& options) {
         lastNow = now;
         const bool playing = GameLogic::Instance()->State() == GameState::BlockRun;
         lastDrawSeconds = 0.0;
+        // On the frame clock, a run made for its pictures draws only the frames it keeps:
+        // minutes of game in seconds.
+        drawThisFrame =
+            !picturesOnly || (film && film->Due(now)) || (options.screenshot && frame + 1 == options.frames);
         const double frameStart = ThreadCpuSeconds();
         RunFrame(now, lifecycle);
         if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
@@ -318,6 +330,10 @@ int RunApp(const AppOptions& options) {
         }
         if (runner) {
             if (auto shot = runner->TakeScreenshotRequest()) {
+                if (renderer && !drawThisFrame) {
+                    renderer->Render(platform::SceneGraph::Instance());
+                    drawThisFrame = true;
+                }
                 platform::ImagePixels picture;
                 const bool ok =
                     renderer && renderer->ReadPixels(picture) && platform::WritePng(*shot, picture);
@@ -325,7 +341,11 @@ int RunApp(const AppOptions& options) {
                                           ok ? std::string() : "cannot write the picture " + shot->string());
             }
         }
-        backend->EndFrame();
+        if (drawThisFrame) {
+            backend->EndFrame();
+        } else {
+            backend->EndUndrawnFrame();
+        }
     }
     if (runner) {
         exitCode = FinishScenario(*runner, *backend, quit);

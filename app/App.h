@@ -13,9 +13,11 @@ struct AppOptions {
     bool headless = false;
     int64_t frames = -1;  // -1: until the window closes
     double frameMs = 1000.0 / 60.0;
+    bool frameClock = false;  // a window on the frame clock (--frame-ms given without --headless)
     std::optional<std::filesystem::path> dataDir;
     std::optional<int> memoryMb;
     bool printState = false;
+    bool showFps = false;  // the developers' frame-rate counter at the top of the window
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame (needs --frames)
     std::optional<int> song;                          // play this song as the song list would
     bool skipTutorial = false;                        // record the tutorial as done before anything starts

@@ -23,7 +23,7 @@ bool Film::Open(std::string& error) {
 }
 
 bool Film::Frame(platform::Renderer& renderer, double now, std::string& error) {
-    if (now + 1e-9 < next_) return true;
+    if (!Due(now)) return true;
     next_ += every_;
     if (next_ <= now) next_ = now + every_;  // a long hitch skips pictures, never bunches them
     platform::ImagePixels picture;

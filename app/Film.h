@@ -16,6 +16,8 @@ class Film {
     Film(std::filesystem::path folder, double everySeconds);
     // False (with the reason) when the folder cannot be made.
     bool Open(std::string& error);
+    // True when the frame at this game time is to be kept.
+    bool Due(double gameTimeSeconds) const { return gameTimeSeconds + 1e-9 >= next_; }
     // After a frame is drawn: writes a picture when its time has come. False when writing fails.
     bool Frame(platform::Renderer& renderer, double gameTimeSeconds, std::string& error);
     int Pictures() const { return written_; }

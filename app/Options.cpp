@@ -27,8 +27,11 @@ void Describe(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "run without a window (deterministic frames)");
     cli.add_option("--frames", o.frames, "stop after N frames and print the final game state")
         ->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
-    cli.add_option("--frame-ms", o.frameMs, "headless frame length in milliseconds (default 16.667)")
+    cli.add_option("--frame-ms", o.frameMs,
+                   "frame length in milliseconds (default 16.667); in the window it puts the game on this "
+                   "frame clock, unpaced and unheard, as headless runs are")
         ->check(FiniteIn(1.0, 1000.0));
+    cli.add_flag("--fps", o.showFps, "show the frame rate at the top of the window");
     cli.add_option("--data-dir", o.dataDir, "writable folder for saves and downloads");
     cli.add_option("--memory-mb", o.memoryMb, "pretend the device has this much memory")
         ->check(CLI::Range(1, 1 << 24));
@@ -55,9 +58,9 @@ std::string Conflicts(const AppOptions& o, const CLI::App& cli) {
     if (cli.count("--every") > 0 && !o.film) return "--every needs --film DIR";
     if (o.autoplay && !o.song) return "--autoplay needs --song ID";
     if (o.autoplayStopSeconds >= 0.0 && !o.autoplay) return "--autoplay-stop needs --autoplay";
-    if (o.script && (o.frames >= 0 || o.screenshot || o.song || o.autoplay || o.film)) {
+    if (o.script && (o.frames >= 0 || o.screenshot || o.song || o.autoplay)) {
         return "--script runs until its last step, starts its songs and takes its pictures itself: leave out "
-               "--frames, --screenshot, --song, --autoplay and --film";
+               "--frames, --screenshot, --song and --autoplay";
     }
     return {};
 }
@@ -85,6 +88,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& optio
         return ParseResult::Error;
     }
     if (options.frames >= 0) options.printState = true;
+    options.frameClock = !options.headless && cli.count("--frame-ms") > 0;
     message = Conflicts(options, cli);
     return message.empty() ? ParseResult::Ok : ParseResult::Error;
 }

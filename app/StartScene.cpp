@@ -64,8 +64,9 @@ void BuildStartScene(platform::SceneGraph& graph) {
     standCamera->depth = 20.0f;
     standCamera->clear = Camera::Clear::Depth;
 
+    // The frame-rate counter is for developers (--fps): players never see it over the coins.
     Node* logViewer = root->AddChild("LogViewer");
-    logViewer->AddComponent<FPSMono>();
+    logViewer->AddComponent<FPSMono>()->SetEnabled(false);
 }
 
 }  // namespace app

@@ -17,7 +17,10 @@ enum class AppEvent { Pause, Resume, Quit, Back };
 struct BackendConfig {
     int width = 720;  // requested window or surface size in pixels
     int height = 1560;
-    double frameSeconds = 1.0 / 60.0;  // headless: the length of every frame
+    double frameSeconds = 1.0 / 60.0;  // headless, or a desktop on the frame clock: every frame's length
+    // Desktop: game time goes frameSeconds per frame, as fast as frames are made, unpaced and with
+    // frame-clocked (unheard) sound, so a film of minutes is made in seconds and repeats exactly.
+    bool frameClock = false;
     bool visible = true;
     bool vsync = true;  // desktop: pace by the display where the driver can; off for benchmarks
     // Desktop: where the window's place and size are kept between launches; empty: not kept.
@@ -33,6 +36,8 @@ class Backend {
     virtual double BeginFrame(std::vector<AppEvent>& events) = 0;
     // Presents what was drawn and waits for the next frame's turn.
     virtual void EndFrame() = 0;
+    // Ends a frame nothing was drawn into (a film on the frame clock draws only what it keeps).
+    virtual void EndUndrawnFrame() { EndFrame(); }
     // Presents what was drawn at once, without pacing (benchmarks).
     virtual void Present() {}
     // True when a GL context is current (rendering can happen).

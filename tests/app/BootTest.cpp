@@ -124,6 +124,21 @@ TEST(Options, ParsesKnownOptionsAndRejectsTheRest) {
     }
 }
 
+TEST(Options, AWindowGoesOnTheFrameClockOnlyWhenAFrameLengthIsGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        bool frameClock;
+    };
+    for (const Case& c : {Case{{"--film", "f"}, false}, Case{{"--film", "f", "--frame-ms", "20"}, true},
+                          Case{{"--script", "w.txt", "--film", "f", "--frame-ms", "16.667"}, true},
+                          Case{{"--headless", "--frame-ms", "20"}, false}}) {
+        app::AppOptions options;
+        std::string message;
+        ASSERT_EQ(app::ParseOptions(c.args, options, message), app::ParseResult::Ok) << message;
+        EXPECT_EQ(options.frameClock, c.frameClock) << c.args.size();
+    }
+}
+
 TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
     testing_support::TempDir dir;
     // A returning player's launch ends in the menus; a new player's starts the tutorial run.

@@ -1,6 +1,8 @@
-// Pictures of runs under a real window (Xvfb in the tests): each run scene, and a film strip
-// of a song's first seconds. They run alone: a window paced in real time must not compete
-// with the rest of the suite for the processor.
+// Pictures of runs under a real window (Xvfb in the tests): each run scene, a film strip of a
+// song's first seconds and one of a new player's first minutes. The window runs on the frame
+// clock, so the pictures are the same however busy the machine is.
+
+#include <algorithm>
 
 #include "platform/assets/ImageFile.h"
 #include "tests/run/WholeRun.h"
@@ -49,7 +51,7 @@ TEST_F(WholeRun, EachRunSceneOnScreen) {
         const fs::path shot = PictureFolder() / ("scene-" + std::to_string(song) + ".png");
         fs::remove(shot);
         const GameRun run = Play("--autoplay --skip-tutorial --song " + std::to_string(song) +
-                                     " --frames 840 --screenshot " + shot.string(),
+                                     " --frame-ms 16.667 --frames 840 --screenshot " + shot.string(),
                                  FreshData("shot"), false);
         EXPECT_EQ(FirstError(run.log), "");
         ExpectARunInProgress(shot);
@@ -61,13 +63,45 @@ TEST_F(WholeRun, FilmOfASongsFirstSeconds) {
     const fs::path film = PictureFolder() / "film-2209";
     fs::remove_all(film);
     const GameRun run =
-        Play("--autoplay --skip-tutorial --song 2209 --frames 1320 --film " + film.string() + " --every 0.5",
+        Play("--autoplay --skip-tutorial --song 2209 --frame-ms 16.667 --frames 1320 --film " +
+                 film.string() + " --every 0.5",
              FreshData("film"), false);
     EXPECT_EQ(FirstError(run.log), "");
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(film)) pictures += entry.path().extension() == ".png";
     EXPECT_GE(pictures, 40);
     ExpectARunInProgress(film / "frame_00030.png");
+}
+
+// The walk of tests/run/walks/first-minutes.txt, one picture a second: the tutorial run, the
+// ore mine, the results, the song list, the download and the bought song played through.
+TEST_F(WholeRun, FilmOfANewPlayersFirstMinutes) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const fs::path film = PictureFolder() / "film-first-minutes";
+    fs::remove_all(film);
+    const fs::path walk = fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks/first-minutes.txt";
+    const GameRun run =
+        Play("--script " + walk.string() + " --frame-ms 16.667 --film " + film.string() + " --every 1",
+             FreshData("walk-film"), false);
+    ASSERT_EQ(run.code, 0) << run.out << run.log;
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(film)) {
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    // Two runs of the songs alone take more than two minutes of game time.
+    ASSERT_GE(pictures.size(), 120u);
+    // The tutorial run is on screen ten seconds in.
+    ExpectARunInProgress(pictures[10]);
+    // The whole walk at a glance, a sheet a minute.
+    for (size_t first = 0; first < pictures.size(); first += 60) {
+        const std::vector<fs::path> minute(
+            pictures.begin() + static_cast<std::ptrdiff_t>(first),
+            pictures.begin() + static_cast<std::ptrdiff_t>(std::min(pictures.size(), first + 60)));
+        const fs::path sheet =
+            PictureFolder() / ("film-first-minutes-sheet-" + std::to_string(first / 60 + 1) + ".png");
+        EXPECT_TRUE(testing_support::WriteContactSheet(minute, sheet, 10, 96)) << sheet;
+    }
 }
 
 }  // namespace

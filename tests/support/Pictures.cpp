@@ -1,6 +1,7 @@
 #include "tests/support/Pictures.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/backend/Backend.h"
 
@@ -37,6 +38,48 @@ platform::Backend* HiddenGlWindow() {
 int RunWithoutLeakCheck(const std::string& command) {
     std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
     return std::system((env + command).c_str());
+}
+
+bool WriteContactSheet(const std::vector<std::filesystem::path>& pictures, const std::filesystem::path& sheet,
+                       int columns, int thumbWidth) {
+    if (pictures.empty() || columns <= 0 || thumbWidth <= 0) return false;
+    const int gap = 4;
+    platform::ImagePixels out;
+    int thumbHeight = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const std::optional<platform::ImagePixels> picture = platform::ReadPng(pictures[i]);
+        if (!picture || picture->Empty()) return false;
+        if (out.Empty()) {
+            thumbHeight = std::max(1, picture->height * thumbWidth / picture->width);
+            const int rows = static_cast<int>((pictures.size() + columns - 1) / columns);
+            out.width = columns * (thumbWidth + gap) + gap;
+            out.height = rows * (thumbHeight + gap) + gap;
+            out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
+        }
+        const int left = gap + static_cast<int>(i % columns) * (thumbWidth + gap);
+        const int top = gap + static_cast<int>(i / columns) * (thumbHeight + gap);
+        // Each thumbnail pixel is the mean of the block of the picture it covers.
+        for (int ty = 0; ty < thumbHeight; ++ty) {
+            const int y0 = ty * picture->height / thumbHeight;
+            const int y1 = std::max(y0 + 1, (ty + 1) * picture->height / thumbHeight);
+            for (int tx = 0; tx < thumbWidth; ++tx) {
+                const int x0 = tx * picture->width / thumbWidth;
+                const int x1 = std::max(x0 + 1, (tx + 1) * picture->width / thumbWidth);
+                uint32_t sum[3] = {0, 0, 0};
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) {
+                        const uint8_t* p = picture->At(x, y);
+                        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                    }
+                }
+                const uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+                uint8_t* q = &out.rgba[(static_cast<size_t>(top + ty) * out.width + left + tx) * 4];
+                for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(sum[c] / n);
+                q[3] = 255;
+            }
+        }
+    }
+    return platform::WritePng(sheet, out);
 }
 
 }  // namespace testing_support

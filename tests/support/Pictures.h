@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/assets/ImageFile.h"
 
@@ -30,6 +32,12 @@ int CountPixels(const platform::ImagePixels& img, Region r, F&& test) {
     }
     return n;
 }
+
+// A contact sheet of a film: the pictures shrunk to `thumbWidth` pixels wide, `columns` to a
+// row, on one PNG, so a strip of minutes can be looked at in one go. False when a picture
+// cannot be read or the sheet cannot be written.
+bool WriteContactSheet(const std::vector<std::filesystem::path>& pictures, const std::filesystem::path& sheet,
+                       int columns, int thumbWidth);
 
 // Whether there is a display to open a window on.
 bool HaveDisplay();

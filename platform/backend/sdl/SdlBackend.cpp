@@ -32,7 +32,9 @@ class SdlBackend final : public Backend {
 
     const char* Name() const override { return "sdl"; }
     bool HasGraphics() const override { return context_ != nullptr; }
-    std::unique_ptr<AudioDriver> CreateAudioDriver() override { return CreateSdlAudioDriver(); }
+    std::unique_ptr<AudioDriver> CreateAudioDriver() override {
+        return frameClock_ ? CreateFrameClockedAudioDriver() : CreateSdlAudioDriver();
+    }
 
     bool Init(const BackendConfig& config, std::string* error) override {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -86,7 +88,9 @@ class SdlBackend final : public Backend {
         gWindow = window_;
         UpdateScreenSize();
         start_ = SDL_GetPerformanceCounter();
-        wantVsync_ = config.vsync;
+        frameClock_ = config.frameClock;
+        frameSeconds_ = config.frameSeconds > 0.0 ? config.frameSeconds : 1.0 / 60.0;
+        wantVsync_ = config.vsync && !frameClock_;
         ConfigurePacing();
         return true;
     }
@@ -95,13 +99,19 @@ class SdlBackend final : public Backend {
         BeginPointerFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, events);
+        if (frameClock_) return static_cast<double>(++frame_) * frameSeconds_;
         return Seconds();
     }
 
     void Present() override { SDL_GL_SwapWindow(window_); }
 
+    void EndUndrawnFrame() override {
+        if (!frameClock_) EndFrame();
+    }
+
     void EndFrame() override {
         Present();
+        if (frameClock_) return;
         if (std::max(1, TargetFrameRate()) != pacedFps_) ConfigurePacing();
         const Pacing before = pacer_.Mode();
         const double sleep = pacer_.AfterSwap(Seconds());
@@ -257,6 +267,9 @@ class SdlBackend final : public Backend {
     FramePacer pacer_;
     int pacedFps_ = 0;
     bool wantVsync_ = true;
+    bool frameClock_ = false;
+    double frameSeconds_ = 1.0 / 60.0;
+    uint64_t frame_ = 0;
     bool vsyncIgnored_ = false;  // the driver took an interval but its swaps never waited
     bool paused_ = false;
     SDL_FingerID finger_ = -1;
