@@ -84,6 +84,11 @@ void EquipViewCtrl::OpenFrom() {
     Opening = true;
 }
 
+void EquipViewCtrl::RestoreStand() {
+    if (!HasInstance() || !Instance()->Opening || !PreviewEquip::HasInstance()) return;
+    PreviewEquip::Instance()->ShowEquip();
+}
+
 void EquipViewCtrl::CloseFrom() {
     Opening = false;
     ViewCtrl::CloseFrom();

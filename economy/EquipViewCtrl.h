@@ -42,6 +42,10 @@ class EquipViewCtrl : public ViewCtrl<EquipViewCtrl> {
     void BuyClick(int32_t id);
     void ADRefesh(int32_t id);
 
+    // After a dialog that hid the stand closes: the stand weapon comes back only while the shop
+    // is open, since over the song rows it would cover them.
+    static void RestoreStand();
+
     // The weapon table's `name` / `showName` of a weapon; empty when unknown.
     static std::string GetEquipNameByID(int32_t id);
     static std::string GetShowEquipNameByID(int32_t id);

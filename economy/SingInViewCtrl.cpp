@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "config/LanguageMgr.h"
+#include "economy/EquipViewCtrl.h"
 #include "frame/TimeTool.h"
 #include "music/AudioMgr.h"
 #include "platform/core/Log.h"
@@ -101,7 +102,7 @@ void SingInViewCtrl::OpenFrom() {
 }
 
 void SingInViewCtrl::DisposeFrom() {
-    if (PreviewEquip::HasInstance()) PreviewEquip::Instance()->ShowEquip();
+    EquipViewCtrl::RestoreStand();
     if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->SetEffectState(true);
     if (AdvertMgr::HasInstance()) AdvertMgr::Instance()->HideBanner();
     ViewCtrl::DisposeFrom();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/LanguageMgr.h"
+#include "economy/EquipViewCtrl.h"
 #include "platform/core/Log.h"
 #include "platform/device/AppStore.h"
 #include "platform/uikit/Text.h"
@@ -66,6 +67,6 @@ void GradeViewCtrl::NoThanks() {
 
 void GradeViewCtrl::Leave() {
     DisposeFrom();
-    PreviewEquip::Instance()->ShowEquip();
+    EquipViewCtrl::RestoreStand();
     MainBGViewCtrl::Instance()->PlayBGMusic();
 }

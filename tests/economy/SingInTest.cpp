@@ -8,12 +8,15 @@
 
 #include "config/Country.h"
 #include "config/LanguageMgr.h"
+#include "frame/AppLayers.h"
 #include "frame/MessageCtrl.h"
 #include "platform/ads/StandInAds.h"
 #include "platform/render/TextLayout.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "player/Equip.h"
+#include "player/PreviewEquip.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsNames.h"
@@ -149,6 +152,28 @@ TEST(SingInTest, ClaimPaysWhenTheCoinsLandOnceAndClosesTheScreen) {
     s.game().Tap("TipsUIRoot/SingIn/bg/Close");
     s.game().RunMs(600.0);
     EXPECT_FALSE(SingInGame::Open());
+}
+
+// Whether the weapon on the menu stand is drawn.
+bool StandShown() {
+    const Equip* e = PreviewEquip::HasInstance() ? PreviewEquip::Instance()->NowEquip : nullptr;
+    return e && e->Root() && e->Root()->Layer() == AppLayers::Effect2D;
+}
+
+TEST(SingInTest, ClosingBringsTheStandWeaponBackOnlyOnTheShopPage) {
+    for (const bool onShop : {true, false}) {
+        SCOPED_TRACE(onShop ? "shop page" : "song page");
+        SingInGame s;
+        s.game().OpenShop();
+        ASSERT_TRUE(StandShown());
+        if (!onShop) s.game().CloseShop();
+        s.OpenSingIn();
+        EXPECT_FALSE(StandShown());
+        s.game().Tap("TipsUIRoot/SingIn/bg/Close");
+        s.game().RunMs(600.0);
+        ASSERT_FALSE(SingInGame::Open());
+        EXPECT_EQ(StandShown(), onShop);
+    }
 }
 
 TEST(SingInTest, LadderClimbsToThreeHundredWrapsToFiftyAndSurvivesSkippedDays) {

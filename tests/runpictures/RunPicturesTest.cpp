@@ -73,35 +73,52 @@ TEST_F(WholeRun, FilmOfASongsFirstSeconds) {
     ExpectARunInProgress(film / "frame_00030.png");
 }
 
-// The walk of tests/run/walks/first-minutes.txt, one picture a second: the tutorial run, the
-// ore mine, the results, the song list, the download and the bought song played through.
-TEST_F(WholeRun, FilmOfANewPlayersFirstMinutes) {
-    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-    const fs::path film = PictureFolder() / "film-first-minutes";
+class WalkFilm : public WholeRun {
+  protected:
+    // Films a walk of tests/run/walks/ in the window on the frame clock into
+    // pictures/run/film-<walk>/, with contact sheets of sixty pictures beside it; the pictures
+    // in order.
+    std::vector<fs::path> FilmWalk(const std::string& walk, const fs::path& data, double every);
+};
+
+std::vector<fs::path> WalkFilm::FilmWalk(const std::string& walk, const fs::path& data, double every) {
+    const fs::path film = PictureFolder() / ("film-" + walk);
     fs::remove_all(film);
-    const fs::path walk = fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks/first-minutes.txt";
-    const GameRun run =
-        Play("--script " + walk.string() + " --frame-ms 16.667 --film " + film.string() + " --every 1",
-             FreshData("walk-film"), false);
-    ASSERT_EQ(run.code, 0) << run.out << run.log;
+    const fs::path script = fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks" / (walk + ".txt");
+    const GameRun run = Play("--script " + script.string() + " --frame-ms 16.667 --film " + film.string() +
+                                 " --every " + std::to_string(every),
+                             data, false);
+    EXPECT_EQ(run.code, 0) << run.out << run.log;
     std::vector<fs::path> pictures;
+    if (!fs::is_directory(film)) return pictures;
     for (const auto& entry : fs::directory_iterator(film)) {
         if (entry.path().extension() == ".png") pictures.push_back(entry.path());
     }
     std::sort(pictures.begin(), pictures.end());
-    // Two runs of the songs alone take more than two minutes of game time.
-    ASSERT_GE(pictures.size(), 120u);
-    // The tutorial run is on screen ten seconds in.
-    ExpectARunInProgress(pictures[10]);
-    // The whole walk at a glance, a sheet a minute.
     for (size_t first = 0; first < pictures.size(); first += 60) {
-        const std::vector<fs::path> minute(
+        const std::vector<fs::path> part(
             pictures.begin() + static_cast<std::ptrdiff_t>(first),
             pictures.begin() + static_cast<std::ptrdiff_t>(std::min(pictures.size(), first + 60)));
         const fs::path sheet =
-            PictureFolder() / ("film-first-minutes-sheet-" + std::to_string(first / 60 + 1) + ".png");
-        EXPECT_TRUE(testing_support::WriteContactSheet(minute, sheet, 10, 96)) << sheet;
+            PictureFolder() / ("film-" + walk + "-sheet-" + std::to_string(first / 60 + 1) + ".png");
+        EXPECT_TRUE(testing_support::WriteContactSheet(part, sheet, 10, 96)) << sheet;
     }
+    return pictures;
+}
+
+// A new player's first minutes (the tutorial run, the ore mine, the results, the song list,
+// the download, the bought song played through, back to the menu) a picture a second, then
+// the next launch (the sign-in offer, the shop, the songs, the weapon picker) four a second.
+TEST_F(WalkFilm, ANewPlayersFirstMinutesAndNextLaunch) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const fs::path data = FreshData("walk-film");
+    const std::vector<fs::path> first = FilmWalk("first-minutes", data, 1.0);
+    // Two runs of the songs alone take more than two minutes of game time.
+    ASSERT_GE(first.size(), 120u);
+    // The tutorial run is on screen ten seconds in.
+    ExpectARunInProgress(first[10]);
+    const std::vector<fs::path> next = FilmWalk("next-launch", data, 0.25);
+    EXPECT_GE(next.size(), 20u);
 }
 
 }  // namespace
