@@ -97,8 +97,12 @@ TEST_F(BlockPlacement, AnEdgePointsToTheMiddleAndTheNextBlockTurnsRound) {
         EXPECT_EQ(blocks->xSign, laneEdge ? -xSign : xSign) << c.pattern << " " << c.lane;
         EXPECT_EQ(blocks->ySign, heightEdge ? -ySign : ySign) << c.pattern << " " << c.height;
         const int step = c.length > 16 ? 2 : 1;
-        if (!laneEdge) EXPECT_EQ(p.lane, (c.lane + xSign * step) % 5);
-        if (!heightEdge) EXPECT_EQ(p.height, (c.height + ySign * step) % 5);
+        if (!laneEdge) {
+            EXPECT_EQ(p.lane, (c.lane + xSign * step) % 5);
+        }
+        if (!heightEdge) {
+            EXPECT_EQ(p.height, (c.height + ySign * step) % 5);
+        }
     }
 }
 

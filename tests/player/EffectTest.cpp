@@ -98,7 +98,9 @@ TEST_F(EffectTest, PlayLengthsAndFlags) {
         Particle* p = g.Parteicles[0].get();
         EXPECT_EQ(p->isPlaying, c.playingAfterPlay);
         EXPECT_EQ(g.ActivateParteicles.size(), c.listed);
-        if (c.loadFirst) EXPECT_EQ(p->Obj()->Position(), platform::kParkPosition);
+        if (c.loadFirst) {
+            EXPECT_EQ(p->Obj()->Position(), platform::kParkPosition);
+        }
         Tick(16);
         EXPECT_EQ(p->isPlaying, c.playingAfterOneTick);
     }

@@ -40,7 +40,9 @@ TEST_F(GoldFlyInTest, OneFlyInLandsSixCoinsPaysOnceAndHandsBackToTheMenus) {
     while (!flyIn->flyIns.empty() && game.booted->GameTime() - start < 5.0) {
         game.booted->Frames(1);
         mostCoins = std::max(mostCoins, flyIn->goldList.size());
-        if (!flyIn->flyIns.empty()) EXPECT_EQ(paid, 0);
+        if (!flyIn->flyIns.empty()) {
+            EXPECT_EQ(paid, 0);
+        }
     }
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(mostCoins, 6u);
@@ -69,7 +71,9 @@ TEST_F(GoldFlyInTest, ACallbackThatStartsAnotherFlyInKeepsTheBlockerUp) {
     const double start = game.booted->GameTime();
     while (second == 0 && game.booted->GameTime() - start < 8.0) {
         game.booted->Frames(1);
-        if (second == 0) ASSERT_EQ(GameLogic::Instance()->State(), GameState::UIGoldPlay);
+        if (second == 0) {
+            ASSERT_EQ(GameLogic::Instance()->State(), GameState::UIGoldPlay);
+        }
     }
     EXPECT_EQ(second, 1);
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::Wind);

@@ -17,6 +17,9 @@ thread_local bool tCounting = false;
 long gAllocations = 0;
 }  // namespace
 
+// GCC cannot pair the replaced delete's free() with the replaced new's malloc().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (tCounting) ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;

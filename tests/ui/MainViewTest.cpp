@@ -207,7 +207,9 @@ TEST_F(MainViewTest, FiveGiftRewardsPayAndThenTheGiftGoes) {
 
 TEST_F(MainViewTest, TheRunStartClosesTheMenuAndTheResultsLeadBackToItWithItsMusic) {
     const bool music = HaveMenuMusic();
-    if (music) ASSERT_TRUE(WaitForMusic());
+    if (music) {
+        ASSERT_TRUE(WaitForMusic());
+    }
     GameLogic::Instance()->GameReady();
     EXPECT_FALSE(View()->IsShown());
     EXPECT_FALSE(Shown(UIView::SongView));

@@ -83,7 +83,9 @@ TEST_P(SensitivityClampTest, AStoredValueIsClampedOnReadAndWrittenBackOnlyWhenCh
     ASSERT_NE(view, nullptr);
     EXPECT_FLOAT_EQ(view->tempSliderValue, s.shown);
     ASSERT_EQ(Written(ProfileFile()), s.rewritten);
-    if (s.rewritten) EXPECT_FLOAT_EQ(StoredOnDisk(), s.shown);
+    if (s.rewritten) {
+        EXPECT_FLOAT_EQ(StoredOnDisk(), s.shown);
+    }
     // Leaving untouched then writes nothing more, a value between the slider's steps too.
     Forget(ProfileFile());
     Tap(kExit);

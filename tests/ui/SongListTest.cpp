@@ -150,7 +150,9 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
             EXPECT_EQ(Shown(star + "/fg"), s < c.stars) << s;
         }
         EXPECT_EQ(Shown(RowPath(c.id, "upRightTip")), *c.badge != 0);
-        if (*c.badge) EXPECT_EQ(SpriteName(row->upRightTip), c.badge);
+        if (*c.badge) {
+            EXPECT_EQ(SpriteName(row->upRightTip), c.badge);
+        }
         EXPECT_EQ(SpriteName(row->songState), c.effect);
         EXPECT_EQ(row->levelText->text, c.label);
         EXPECT_EQ(row->name->text, SongListMgr::Instance()->GetSong(c.id)->name);
