@@ -108,19 +108,27 @@ TEST(Picture, PreviewShowsEveryPrimitiveAndPlayInEveryLanguage) {
     EXPECT_LE(pieces, 3);
 }
 
-TEST(Picture, BootedGameShowsTheFrameRateInRedAtTheTopRight) {
+TEST(Picture, BootedGameShowsTheFrameRateInRedAtTheTopRightOnlyWhenAsked) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
     testing_support::TempDir dir;
-    std::filesystem::path out = dir.Path() / "boot.png";
-    std::string cmd = std::string(CADENCE_BINARY_DIR) + "/cadence --frames 20 --screenshot " + out.string() +
-                      " --data-dir " + (dir.Path() / "data").string() + " > /dev/null 2>&1";
-    ASSERT_EQ(RunWithoutLeakCheck(cmd), 0) << cmd;
-    auto img = ReadPng(out);
-    ASSERT_TRUE(img);
-    auto red = [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; };
-    int w = img->width, h = img->height;
-    EXPECT_GT(CountPixels(*img, {w / 2, 0, w / 2 + 300, 60}, red), 150);
-    EXPECT_EQ(CountPixels(*img, {0, 0, w / 2 - 2, h}, red), 0);
+    for (const bool fps : {true, false}) {
+        SCOPED_TRACE(fps ? "--fps" : "no --fps");
+        std::filesystem::path out = dir.Path() / "boot.png";
+        std::string cmd = std::string(CADENCE_BINARY_DIR) + "/cadence --frames 20 --screenshot " +
+                          out.string() + (fps ? " --fps" : "") + " --data-dir " +
+                          (dir.Path() / "data").string() + " > /dev/null 2>&1";
+        ASSERT_EQ(RunWithoutLeakCheck(cmd), 0) << cmd;
+        auto img = ReadPng(out);
+        ASSERT_TRUE(img);
+        auto red = [](int r, int g, int b) { return r > 180 && g < 60 && b < 60; };
+        int w = img->width, h = img->height;
+        if (fps) {
+            EXPECT_GT(CountPixels(*img, {w / 2, 0, w / 2 + 300, 60}, red), 150);
+        } else {
+            EXPECT_LT(CountPixels(*img, {w / 2, 0, w / 2 + 300, 60}, red), 20);
+        }
+        EXPECT_EQ(CountPixels(*img, {0, 0, w / 2 - 2, h}, red), 0);
+    }
 
     // A picture that cannot be written is a failed run, not a quiet success.
     std::string bad = std::string(CADENCE_BINARY_DIR) + "/cadence --frames 2 --screenshot " +

@@ -184,7 +184,9 @@ class SdlBackend final : public Backend {
     }
 
     void SetPaused(bool paused, std::vector<AppEvent>& events) {
-        if (paused == paused_) return;
+        // On the frame clock nobody is playing: another window taking the focus must not pause
+        // a film or a walk half-way.
+        if (frameClock_ || paused == paused_) return;
         paused_ = paused;
         events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
         // A hidden or minimised window may swap without waiting: give vsync another chance.
