@@ -11,9 +11,11 @@ struct Entry {
     std::function<void()> relabel;
 };
 
+// Never destroyed: controllers are singletons that may be destroyed after it at exit, and
+// each takes itself out of the list then.
 std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
 }
 
 }  // namespace
