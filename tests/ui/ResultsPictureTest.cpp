@@ -1,0 +1,119 @@
+// The results screen after a three-star run and the rating dialog, drawn for real (GL under
+// Xvfb) in English, Arabic and Japanese, written to <build>/pictures/screens/ for a reviewer;
+// each picture is checked where its layout puts the pieces a player must see.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/LanguageMgr.h"
+#include "gameplay/BlockLogic.h"
+#include "gameplay/GameRunData.h"
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/uikit/UiLayout.h"
+#include "player/PlayerLogic.h"
+#include "save/UserDataCtrl.h"
+#include "tests/support/Pictures.h"
+#include "tests/ui/UiGame.h"
+#include "ui/AccountViewCtrl.h"
+#include "ui/GradeViewCtrl.h"
+
+namespace {
+
+using testing_support::CountPixels;
+using testing_support::Region;
+
+struct Lang {
+    Country country;
+    const char* code;
+};
+constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+
+bool Gold(int r, int g, int b) { return r > 200 && g > 150 && b < 90; }
+bool Blue(int r, int g, int b) { return b > 180 && b > r + 80 && b > g + 20; }
+
+class ResultsPicture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        ui = std::make_unique<ui_test::UiGame>();
+        UserDataCtrl::Instance()->WriteNovice();  // a returning player: the whole results screen
+        platform::SetScreen({360, 780});
+        std::string error;
+        renderer = platform::Renderer::Create(&error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
+        if (GradeViewCtrl::HasInstance()) GradeViewCtrl::Instance()->DisposeFrom();
+        if (LanguageMgr::HasInstance()) LanguageMgr::Instance()->m_Country = Country::English;
+        ui.reset();
+    }
+    platform::ImagePixels Draw(const std::string& file) {
+        platform::SceneGraph& graph = platform::SceneGraph::Instance();
+        platform::UpdateUiLayout(graph);
+        renderer->Render(graph);
+        platform::ImagePixels picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture));
+        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(platform::WritePng(dir / file, picture));
+        return picture;
+    }
+    // The scoreboard of a finished three-star run of song 2209.
+    static void ThreeStarRun() {
+        BlockLogic::Instance()->lastSongId = 2209;
+        BlockLogic::curGameType = GameType::Normal;
+        GameRunData* run = GameRunData::Instance();
+        run->nowStar = 3;
+        run->sorce = 1412;
+        run->hitGoldCount = 12;
+        run->health = 3;
+        PlayerLogic::Instance()->SongMaxCombo = 512;
+        PlayerLogic::Instance()->TotalBlockCount = 512;
+    }
+
+    std::unique_ptr<ui_test::UiGame> ui;
+    std::unique_ptr<platform::Renderer> renderer;
+};
+
+TEST_F(ResultsPicture, TheResultsOfAThreeStarRunInEachLanguage) {
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        ThreeStarRun();
+        AccountViewCtrl::Instance()->OpenFrom();
+        ASSERT_NE(AccountViewCtrl::Instance()->GetAccountsView(), nullptr);
+        ui->Frames(300);  // stars popped, coins counted up and flown to the counter
+        const platform::ImagePixels pic = Draw(std::string("AccountsView_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // Three gold stars across the top, and the blue buttons of the bottom bar (collect,
+        // replay, next song).
+        EXPECT_GT(CountPixels(pic, Region{60, 110, 300, 190}, Gold), 1500);
+        EXPECT_GT(CountPixels(pic, Region{0, 660, 360, 710}, Blue), 3000);
+        AccountViewCtrl::Instance()->DisposeFrom();
+    }
+}
+
+TEST_F(ResultsPicture, TheRatingRequestInEachLanguage) {
+    for (const Lang& lang : kLangs) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        GradeViewCtrl::Instance()->OpenFrom();
+        ASSERT_NE(GradeViewCtrl::Instance()->GetGradeView(), nullptr);
+        ui->Frames(30);  // popped in
+        const platform::ImagePixels pic = Draw(std::string("GradeView_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // Five gold stars in the middle of the dialog.
+        EXPECT_GT(CountPixels(pic, Region{40, 250, 320, 530}, Gold), 1000);
+        GradeViewCtrl::Instance()->DisposeFrom();
+    }
+}
+
+}  // namespace
