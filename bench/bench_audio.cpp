@@ -24,6 +24,7 @@
 #include "platform/audio/DeviceClock.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SongClock.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
+
 namespace {
 
 // Built-in, so no content server is needed: 2209 is 2:09 long.

@@ -20,6 +20,7 @@
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/store/DataFolderLock.h"
 #include "save/JsonDataTool.h"
 #include "save/UserDataCtrl.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SlowDisk.h"
 #include "tests/support/TestSupport.h"
 

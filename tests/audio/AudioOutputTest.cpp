@@ -9,6 +9,7 @@
 #include "platform/audio/AudioDriver.h"
 #include "platform/audio/MusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

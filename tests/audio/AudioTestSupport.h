@@ -23,6 +23,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/store/Paths.h"
 #include "save/AppSetDataCtrl.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace audio_test {

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/store/Paths.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace config_test {

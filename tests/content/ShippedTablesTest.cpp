@@ -18,6 +18,7 @@
 #include "config/SongList.h"
 #include "music/Mp3DataMgr.h"
 #include "platform/assets/Resources.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

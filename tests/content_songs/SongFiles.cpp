@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/BuildPaths.h"
 #include "tools/music/ContentBuild.h"
 
 namespace content_test {

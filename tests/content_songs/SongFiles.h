@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/content_songs/ChartReader.h"
+#include "tests/support/BuildPaths.h"
 
 namespace content_test {
 

@@ -15,6 +15,7 @@
 #include "save/OreDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "tests/economy/EquipShopFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/UiLayout.h"
 #include "tests/economy/OreFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "save/EquipDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "tests/economy/EquipShopFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/MainViewCtrl.h"

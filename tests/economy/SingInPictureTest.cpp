@@ -14,6 +14,7 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Text.h"
 #include "tests/economy/SingInFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {

@@ -8,6 +8,9 @@
 thread_local long gAllocations = 0;
 thread_local bool gCountAllocations = false;
 
+// GCC cannot pair the replaced delete's free() with the replaced new's malloc().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (gCountAllocations) {
         ++gAllocations;

@@ -26,6 +26,7 @@
 #include "player/PlayerLogic.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/UserDataCtrl.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 #include "ui/SongViewCtrl.h"
 

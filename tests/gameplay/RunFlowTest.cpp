@@ -13,6 +13,7 @@
 #include "player/NoviceGuide.h"
 #include "player/VibrateTool.h"
 #include "tests/gameplay/RunFixture.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "tests/net/CdnProcess.h"
+#include "tests/support/BuildPaths.h"
 
 #include <signal.h>
 #include <spawn.h>

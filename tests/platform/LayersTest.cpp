@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -15,6 +15,9 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
+// GCC cannot pair the replaced delete's free() with the replaced new's malloc().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Every plain form is replaced, so that no block crosses between these and the runtime's own
 // (the sanitizer checks that each block is freed the way it was made).
 void* operator new(std::size_t size) {

@@ -18,6 +18,7 @@
 #include "platform/uikit/Mask.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,6 +9,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "platform/assets/ImageFile.h"
 #include "tests/net/CdnProcess.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace runtest {

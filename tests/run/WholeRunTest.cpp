@@ -2,6 +2,7 @@
 // misses, vibration and bad songs.
 
 #include "tests/run/WholeRun.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/assets/ImageFile.h"
 #include "tests/run/WholeRun.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {

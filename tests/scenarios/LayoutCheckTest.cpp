@@ -9,6 +9,7 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/Paths.h"
 #include "platform/uikit/UiInput.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/assets/ImageFile.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 

@@ -14,6 +14,7 @@
 #include "platform/store/Paths.h"
 #include "platform/uikit/Text.h"
 #include "save/UserDataCtrl.h"
+#include "tests/support/BuildPaths.h"
 
 namespace scenario_test {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/UiLayout.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/GameRunFixture.h"
 

@@ -32,6 +32,7 @@
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UiLayout.h"
 #include "save/UserDataCtrl.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"

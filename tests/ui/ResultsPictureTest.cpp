@@ -17,6 +17,7 @@
 #include "platform/uikit/UiLayout.h"
 #include "player/PlayerLogic.h"
 #include "save/UserDataCtrl.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/uikit/UiLayout.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/SettingFixture.h"
 

@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/uikit/UiLayout.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/SongListFixture.h"
 

@@ -12,6 +12,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/store/Paths.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ViewCtrl.h"
 

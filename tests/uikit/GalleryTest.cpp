@@ -15,6 +15,7 @@
 #include "platform/uikit/RecyclingList.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Toggle.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/uikit/UiStage.h"
 
