@@ -1,6 +1,7 @@
 #include "ui/GameRunView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
@@ -259,7 +260,12 @@ void GameRunView::StepPops(float seconds) {
     comboTime_ = std::min(comboTime_ + seconds, kPop);
     const float f = comboTime_ / kPop;
     combo->SetLocalScale(glm::mix(0.5f, 1.0f, f));
-    combo->SetLocalEulerAngles(glm::mix(comboFrom_, glm::vec3(0.5f, 0.5f, comboZ), f));
+    // Angles read back come in 0..360: turn from the equivalent nearest the tilt, so that
+    // 350° to −10° is no turn at all rather than a spin through upside down.
+    const glm::vec3 to(0.5f, 0.5f, comboZ);
+    glm::vec3 from = comboFrom_;
+    for (int c = 0; c < 3; ++c) from[c] = to[c] + std::remainder(from[c] - to[c], 360.0f);
+    combo->SetLocalEulerAngles(glm::mix(from, to, f));
     if (comboTime_ >= kPop) comboTime_ = -1.0f;
 }
 

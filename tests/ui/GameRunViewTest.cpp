@@ -2,6 +2,7 @@
 // exist, the lost one blinking out), the tutorial's hidden hearts and pause, the start tap,
 // pause / continue / end, and flashes that must not outlive their screen.
 
+#include <cmath>
 #include <string>
 
 #include "config/LanguageMgr.h"
@@ -80,6 +81,21 @@ TEST_F(RunScreenTest, StarsAndProgressFollowTheBlockStream) {
     EXPECT_EQ(view->gold->text, "+10");
     ctrl->SetStar(7);  // more than there are markers: all of them
     for (const platform::Node* s : view->stars) EXPECT_TRUE(s->ActiveSelf());
+}
+
+TEST_F(RunScreenTest, TheComboLabelTiltsToAlternateSidesWithoutTurningOver) {
+    GameRunView* view = OpenRun();
+    ASSERT_NE(view->combo, nullptr);
+    for (int hit = 1; hit <= 6; ++hit) {
+        GameRunViewCtrl::Instance()->SetComboValue(hit, true);
+        for (int frame = 0; frame < 15; ++frame) {
+            ui.Frames(1);
+            // The tilt, read as an angle from −180 to 180, stays within the ±10° it swings between.
+            const float z = std::remainder(view->combo->LocalEulerAngles().z, 360.0f);
+            ASSERT_LE(std::abs(z), 10.5f) << "hit " << hit << ", frame " << frame;
+        }
+    }
+    EXPECT_EQ(view->doubleHitMesh->text, "x6");
 }
 
 TEST_F(RunScreenTest, HeartsAreClampedAndTheLostOneBlinksOut) {
