@@ -100,6 +100,9 @@ class SdlBackend final : public Backend {
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, events);
         if (frameClock_) return static_cast<double>(++frame_) * frameSeconds_;
+        // Game time starts with the first frame: the boot before it would otherwise be one long
+        // first step that finishes every opening animation before anything is on screen.
+        if (frame_++ == 0) start_ = SDL_GetPerformanceCounter();
         return Seconds();
     }
 
