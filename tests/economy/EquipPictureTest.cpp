@@ -3,19 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "config/LanguageMgr.h"
-#include "platform/assets/ImageFile.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
-#include "platform/scene/SceneGraph.h"
 #include "save/EquipDataMgr.h"
 #include "save/OreDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "tests/economy/EquipShopFixture.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -24,11 +19,7 @@ using shop_test::ShopGame;
 using testing_support::CountPixels;
 using testing_support::Region;
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 bool Gold(uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 160 && b < 110; }
 bool Green(uint8_t r, uint8_t g, uint8_t b) { return g > 150 && r < 110 && b < 130; }
@@ -50,13 +41,7 @@ class EquipPicture : public ::testing::Test {
         platform::SetDefaultTextLanguage("");
     }
     platform::ImagePixels Draw(const std::string& name) {
-        platform::ImagePixels picture;
-        renderer->Render(platform::SceneGraph::Instance());
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        platform::WritePng((dir / (name + ".png")).string(), picture);
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, name + ".png");
     }
     static void UseLanguage(const Lang& lang) {
         LanguageMgr::Instance()->SetCountry(lang.country);
@@ -71,7 +56,7 @@ TEST_F(EquipPicture, ShopInThreeLanguages) {
     EquipDataMgr::Instance()->GetChestEquip(2);
     EquipDataMgr::Instance()->AddProgress(2001);
     OreDataMgr::Instance()->data().oreFrameList.emplace_back(15801, 12);
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         UseLanguage(lang);
         game->OpenShop();
@@ -90,7 +75,7 @@ TEST_F(EquipPicture, ShopInThreeLanguages) {
 }
 
 TEST_F(EquipPicture, CoinOffersInThreeLanguages) {
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         UseLanguage(lang);
         CoinsViewCtrl::Instance()->OpenFrom();

@@ -5,17 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "config/LanguageMgr.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/SceneGraph.h"
-#include "platform/uikit/UiLayout.h"
 #include "tests/economy/OreFixture.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -41,24 +37,12 @@ class OrePicture : public OreMineTest {
         OreMineTest::TearDown();
     }
     platform::ImagePixels Draw(const std::string& file) {
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        platform::UpdateUiLayout(graph);
-        renderer->Render(graph);
-        platform::ImagePixels picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(platform::WritePng(dir / file, picture));
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, file);
     }
     std::unique_ptr<platform::Renderer> renderer;
 };
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 // The hammer button's gold and the equip buttons' green.
 bool IsGold(int r, int g, int b) { return r > 200 && g > 160 && b < 110; }
@@ -72,7 +56,7 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
     OreView* view = Open();
     ASSERT_NE(view, nullptr);
     view->StopRotate();  // the same rays in every picture
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         OreViewCtrl::Instance()->SetLanguage();
@@ -87,7 +71,7 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
     for (int i = 0; i < 30 * kFps && !view->isPlaying; ++i) game->Frames(1);
     ASSERT_TRUE(view->isPlaying);
     Seconds(0.5f);
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         OreViewCtrl::Instance()->SetLanguage();
@@ -99,7 +83,7 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
 
     Seconds(14.0f);
     ASSERT_TRUE(view->AllGranted());
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         OreViewCtrl::Instance()->SetLanguage();

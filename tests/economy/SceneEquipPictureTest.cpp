@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <filesystem>
 
 #include "config/LanguageMgr.h"
 #include "economy/SceneEquipViewCtrl.h"
 #include "economy/SingInViewCtrl.h"
 #include "frame/MessageCtrl.h"
 #include "gameplay/GameLogic.h"
-#include "platform/assets/ImageFile.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
-#include "platform/scene/SceneGraph.h"
 #include "save/EquipDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "tests/economy/EquipShopFixture.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/MainViewCtrl.h"
@@ -30,11 +26,7 @@ using shop_test::ShopGame;
 using testing_support::CountPixels;
 using testing_support::Region;
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 bool Gold(uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 160 && b < 110; }
 bool Green(uint8_t r, uint8_t g, uint8_t b) { return g > 150 && r < 110 && b < 130; }
@@ -65,13 +57,7 @@ class SceneEquipPicture : public ::testing::Test {
         platform::SetDefaultTextLanguage("");
     }
     platform::ImagePixels Draw(const std::string& name) {
-        platform::ImagePixels picture;
-        renderer->Render(platform::SceneGraph::Instance());
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        platform::WritePng((dir / (name + ".png")).string(), picture);
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, name + ".png");
     }
     void Pick(int id) {
         SceneEquipView* view = SceneEquipViewCtrl::Instance()->GetSceneEquipView();
@@ -87,7 +73,7 @@ class SceneEquipPicture : public ::testing::Test {
 
 TEST_F(SceneEquipPicture, PickerInThreeLanguages) {
     EquipDataMgr::Instance()->AddProgress(2);
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->SetCountry(lang.country);
         platform::SetDefaultTextLanguage(lang.code);

@@ -4,17 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "config/LanguageMgr.h"
-#include "platform/assets/ImageFile.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
-#include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Text.h"
 #include "tests/economy/SingInFixture.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -26,11 +21,7 @@ using signin_test::SingInGame;
 using testing_support::CountPixels;
 using testing_support::Region;
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 bool Gold(uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 160 && b < 110; }
 bool Green(uint8_t r, uint8_t g, uint8_t b) { return g > 150 && r < 110 && b < 130; }
@@ -52,13 +43,7 @@ class SingInPicture : public ::testing::Test {
         platform::SetDefaultTextLanguage("");
     }
     platform::ImagePixels Draw(const std::string& name) {
-        platform::ImagePixels picture;
-        renderer->Render(platform::SceneGraph::Instance());
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        platform::WritePng((dir / (name + ".png")).string(), picture);
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, name + ".png");
     }
     std::unique_ptr<SingInGame> game;
     std::unique_ptr<platform::Renderer> renderer;
@@ -68,7 +53,7 @@ TEST_F(SingInPicture, DueAndClaimedInThreeLanguages) {
     LocalZone zone(kUtc);
     const platform::DateTime yesterday{2026, 11, 30, 12, 0, 0};
     const platform::DateTime today{2026, 12, 1, 12, 0, 0};
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->SetCountry(lang.country);
         platform::SetDefaultTextLanguage(lang.code);

@@ -1,9 +1,14 @@
 #include "tests/support/Pictures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <optional>
 
 #include "platform/backend/Backend.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneGraph.h"
+#include "tests/support/BuildPaths.h"
 
 // Linked into every test that draws, as it comes with the window: the system libraries behind
 // the window and the fonts (session bus, font cache, GL driver) keep allocations to process
@@ -33,6 +38,16 @@ platform::Backend* HiddenGlWindow() {
         return b->Init(config, &why) ? b.release() : nullptr;
     }();
     return window;
+}
+
+platform::ImagePixels DrawScreenPicture(platform::Renderer& renderer, const std::string& file) {
+    renderer.Render(platform::SceneGraph::Instance());
+    platform::ImagePixels picture;
+    EXPECT_TRUE(renderer.ReadPixels(picture));
+    const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(platform::WritePng(dir / file, picture)) << file;
+    return picture;
 }
 
 int RunWithoutLeakCheck(const std::string& command) {

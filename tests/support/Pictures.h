@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "config/Country.h"
 #include "platform/assets/ImageFile.h"
 
 namespace platform {
 class Backend;
-}
+class Renderer;
+}  // namespace platform
 
 namespace testing_support {
 
@@ -38,6 +40,18 @@ int CountPixels(const platform::ImagePixels& img, Region r, F&& test) {
 // cannot be read or the sheet cannot be written.
 bool WriteContactSheet(const std::vector<std::filesystem::path>& pictures, const std::filesystem::path& sheet,
                        int columns, int thumbWidth);
+
+// The languages every screen is pictured in: left to right, right to left, and CJK.
+struct PictureLanguage {
+    Country country;
+    const char* code;
+};
+inline constexpr PictureLanguage kPictureLanguages[] = {
+    {Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+
+// Draws the scene graph and writes the frame to <build>/pictures/screens/<file>, where a
+// reviewer finds it; the pixels drawn.
+platform::ImagePixels DrawScreenPicture(platform::Renderer& renderer, const std::string& file);
 
 // Whether there is a display to open a window on.
 bool HaveDisplay();

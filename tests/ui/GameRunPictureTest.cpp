@@ -3,7 +3,6 @@
 // <build>/pictures/screens/ for a reviewer; each picture is checked where its layout puts
 // the pieces a player must see.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,9 +11,6 @@
 #include "music/LoadingMp3Ctrl.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/SceneGraph.h"
-#include "platform/uikit/UiLayout.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/GameRunFixture.h"
 
@@ -42,15 +38,7 @@ class RunScreenPicture : public RunScreenTest {
         RunScreenTest::TearDown();
     }
     platform::ImagePixels Draw(const std::string& file) {
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        platform::UpdateUiLayout(graph);
-        renderer->Render(graph);
-        platform::ImagePixels picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(platform::WritePng(dir / file, picture));
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, file);
     }
     // A run a third of the way in: score, combo, one star and two hearts of three.
     void MidRun() {
@@ -75,11 +63,7 @@ class RunScreenPicture : public RunScreenTest {
     std::unique_ptr<platform::Renderer> renderer;
 };
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 bool Red(int r, int g, int b) { return r > 200 && g < 110 && b < 130; }
 bool Green(int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 40; }
@@ -87,7 +71,7 @@ bool Gold(int r, int g, int b) { return r > 200 && g > 160 && b < 120; }
 
 TEST_F(RunScreenPicture, TheRunScreenMidRunAndItsPauseWindowInEachLanguage) {
     MidRun();
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         GameRunViewCtrl::Instance()->SetLanguage();
@@ -115,7 +99,7 @@ TEST_F(RunScreenPicture, TheReviveOfferInEachLanguage) {
     GameLogic::Instance()->SetState(GameState::BlockRun);
     GameLogic::Instance()->GameOver();
     Seconds(3.5);  // the decline button is up
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         DiedViewCtrl::Instance()->SetLanguage();
@@ -131,7 +115,7 @@ TEST_F(RunScreenPicture, TheSongLoadingScreenInEachLanguage) {
     GameLogic::Instance()->SetState(GameState::Wind);
     LoadingMp3Ctrl::Instance()->SetTitle(true, 2212, false);
     Seconds(1.0);
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         const platform::ImagePixels pic = Draw(std::string("LoadingMp3View_") + lang.code + ".png");

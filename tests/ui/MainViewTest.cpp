@@ -30,9 +30,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
-#include "platform/uikit/UiLayout.h"
 #include "save/UserDataCtrl.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"
@@ -290,25 +288,12 @@ class MainViewPicture : public MainViewTest {
         MainViewTest::TearDown();
     }
     platform::ImagePixels Draw(const std::string& file) {
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        platform::UpdateUiLayout(graph);
-        renderer->Render(graph);
-        platform::ImagePixels picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(platform::WritePng(dir / file, picture));
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, file);
     }
     std::unique_ptr<platform::Renderer> renderer;
 };
 
 TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
-    struct Lang {
-        Country country;
-        const char* code;
-    };
-    const Lang langs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
     // The bottom bar's two halves in a picture at half the reference size.
     const Region musicTab{6, 700, 174, 778};
     const Region equipTab{186, 700, 354, 778};
@@ -317,7 +302,7 @@ TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
         Tap(std::string("Bottom/") + page);
         ui->Frames(30);  // the highlight's fade
         const bool music = std::string(page) == "Music";
-        for (const Lang& lang : langs) {
+        for (const testing_support::PictureLanguage& lang : testing_support::kPictureLanguages) {
             SCOPED_TRACE(std::string(page) + " " + lang.code);
             LanguageMgr::Instance()->m_Country = lang.country;
             Ctrl()->SetLanguage();

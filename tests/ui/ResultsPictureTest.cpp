@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,11 +12,8 @@
 #include "gameplay/GameRunData.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/SceneGraph.h"
-#include "platform/uikit/UiLayout.h"
 #include "player/PlayerLogic.h"
 #include "save/UserDataCtrl.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"
@@ -28,11 +24,7 @@ namespace {
 using testing_support::CountPixels;
 using testing_support::Region;
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 bool Gold(int r, int g, int b) { return r > 200 && g > 150 && b < 90; }
 bool Blue(int r, int g, int b) { return b > 180 && b > r + 80 && b > g + 20; }
@@ -57,15 +49,7 @@ class ResultsPicture : public ::testing::Test {
         ui.reset();
     }
     platform::ImagePixels Draw(const std::string& file) {
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        platform::UpdateUiLayout(graph);
-        renderer->Render(graph);
-        platform::ImagePixels picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(platform::WritePng(dir / file, picture));
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, file);
     }
     // The scoreboard of a finished three-star run of song 2209.
     static void ThreeStarRun() {
@@ -85,7 +69,7 @@ class ResultsPicture : public ::testing::Test {
 };
 
 TEST_F(ResultsPicture, TheResultsOfAThreeStarRunInEachLanguage) {
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         ThreeStarRun();
@@ -103,7 +87,7 @@ TEST_F(ResultsPicture, TheResultsOfAThreeStarRunInEachLanguage) {
 }
 
 TEST_F(ResultsPicture, TheRatingRequestInEachLanguage) {
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         GradeViewCtrl::Instance()->OpenFrom();

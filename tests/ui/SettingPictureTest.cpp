@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/uikit/UiLayout.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/SettingFixture.h"
 
@@ -35,31 +31,19 @@ class SettingPicture : public SettingFixture {
         SettingFixture::TearDown();
     }
     platform::ImagePixels Draw(const std::string& file) {
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        platform::UpdateUiLayout(graph);
-        renderer->Render(graph);
-        platform::ImagePixels picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(platform::WritePng(dir / file, picture));
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, file);
     }
     std::unique_ptr<platform::Renderer> renderer;
 };
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 bool Green(int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 40; }
 
 TEST_F(SettingPicture, TheSettingsShowTheirSwitchesInEachLanguage) {
     AppSetDataCtrl::Instance()->SetSoundAndVibration(0, 1);
     OpenSettings();
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         SettingViewCtrl::Instance()->SetLanguage();
@@ -75,7 +59,7 @@ TEST_F(SettingPicture, TheSettingsShowTheirSwitchesInEachLanguage) {
 }
 
 TEST_F(SettingPicture, TheSensitivityDialogAndTheLanguageListInEachLanguage) {
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         LanguageViewCtrl::LastEnum = static_cast<int>(lang.country);

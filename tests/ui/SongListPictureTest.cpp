@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "config/LanguageMgr.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
-#include "platform/uikit/UiLayout.h"
-#include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/SongListFixture.h"
 
@@ -37,28 +33,16 @@ class SongListPicture : public SongListTest {
         SongListTest::TearDown();
     }
     platform::ImagePixels Draw(const std::string& file) {
-        platform::SceneGraph& graph = platform::SceneGraph::Instance();
-        platform::UpdateUiLayout(graph);
-        renderer->Render(graph);
-        platform::ImagePixels picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures" / "screens";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(platform::WritePng(dir / file, picture));
-        return picture;
+        return testing_support::DrawScreenPicture(*renderer, file);
     }
     std::unique_ptr<platform::Renderer> renderer;
 };
 
-struct Lang {
-    Country country;
-    const char* code;
-};
-constexpr Lang kLangs[] = {{Country::English, "en"}, {Country::Arabic, "ar"}, {Country::Japanese, "ja"}};
+using Lang = testing_support::PictureLanguage;
 
 TEST_F(SongListPicture, TheSongListShowsCoversAndActionButtonsInEachLanguage) {
     Open();
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         Ctrl()->SetLanguage();
@@ -79,7 +63,7 @@ TEST_F(SongListPicture, TheSongListShowsCoversAndActionButtonsInEachLanguage) {
 
 TEST_F(SongListPicture, TheModeDialogShowsItsChoicesInEachLanguage) {
     PatternViewCtrl1::Instance()->OpenFrom();
-    for (const Lang& lang : kLangs) {
+    for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         PatternViewCtrl1::Instance()->SetLanguage();
