@@ -1,7 +1,5 @@
 #include "economy/CoinsViewCtrl.h"
 
-#include <any>
-
 #include "config/LanguageMgr.h"
 #include "music/AudioMgr.h"
 #include "music/ShotName.h"
@@ -11,20 +9,10 @@
 #include "player/PreviewEquip.h"
 #include "services/AdvertMgr.h"
 
-namespace {
-
-int AmountOf(const MessageBody& m, int fallback) {
-    if (m.objs.empty()) return fallback;
-    if (const int* v = std::any_cast<int>(&m.objs.front())) return *v;
-    return fallback;
-}
-
-}  // namespace
-
 void CoinsViewCtrl::ProcessEvent(const MessageBody& m) {
     switch (static_cast<CoinsMes>(m.msgId)) {
         case CoinsMes::GetCoins:
-            GetCoins(AmountOf(m, kRewardCoins));
+            GetCoins(m.IntAt().value_or(kRewardCoins));
             break;
         case CoinsMes::CoinClose:
             CoinClose();

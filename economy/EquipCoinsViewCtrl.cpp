@@ -1,27 +1,15 @@
 #include "economy/EquipCoinsViewCtrl.h"
 
-#include <any>
-
 #include "config/LanguageMgr.h"
 #include "music/AudioMgr.h"
 #include "music/ShotName.h"
 #include "platform/uikit/Text.h"
 #include "services/AdvertMgr.h"
 
-namespace {
-
-int AmountOf(const MessageBody& m, int fallback) {
-    if (m.objs.empty()) return fallback;
-    if (const int* v = std::any_cast<int>(&m.objs.front())) return *v;
-    return fallback;
-}
-
-}  // namespace
-
 void EquipCoinsViewCtrl::ProcessEvent(const MessageBody& m) {
     switch (static_cast<EquipCoinsMes>(m.msgId)) {
         case EquipCoinsMes::EquipGetCoins:
-            EquipGetCoins(AmountOf(m, kRewardCoins));
+            EquipGetCoins(m.IntAt().value_or(kRewardCoins));
             break;
         case EquipCoinsMes::EquipCoinClose:
             EquipCoinClose();

@@ -1,7 +1,5 @@
 #include "economy/EquipViewCtrl.h"
 
-#include <any>
-
 #include "config/Legendweapon_list.h"
 #include "economy/CoinsViewCtrl.h"
 #include "music/AudioMgr.h"
@@ -22,19 +20,13 @@ namespace {
 
 constexpr std::string_view kTag = "EquipView";
 
-std::optional<int32_t> ArgOf(const MessageBody& m) {
-    if (m.objs.empty()) return std::nullopt;
-    if (const int* v = std::any_cast<int>(&m.objs.front())) return *v;
-    return std::nullopt;
-}
-
 EquipList* RowOf(int32_t id) { return EquipListMgr::Instance()->GetSingleData(id); }
 
 }  // namespace
 
 void EquipViewCtrl::ProcessEvent(const MessageBody& m) {
     if (!Opening) return;
-    const std::optional<int32_t> arg = ArgOf(m);
+    const std::optional<int32_t> arg = m.IntAt();
     switch (static_cast<EquipMes>(m.msgId)) {
         case EquipMes::ItemClick:
             if (arg) ItemClick(*arg);

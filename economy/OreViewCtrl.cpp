@@ -1,6 +1,5 @@
 #include "economy/OreViewCtrl.h"
 
-#include <any>
 #include <numeric>
 
 #include "config/LanguageMgr.h"
@@ -27,12 +26,6 @@ constexpr int kOreUnlock = 3;
 constexpr int kGuideType = -1;
 constexpr int kRows = 3;
 
-int IntArg(const MessageBody& m, size_t i) {
-    if (i >= m.objs.size()) return 0;
-    if (const int* v = std::any_cast<int>(&m.objs[i])) return *v;
-    return 0;
-}
-
 }  // namespace
 
 void OreViewCtrl::ProcessEvent(const MessageBody& message) {
@@ -51,13 +44,14 @@ void OreViewCtrl::ProcessEvent(const MessageBody& message) {
             break;
         case OreViewMes::UpdateOreNum:
             // The answer is not used: a weapon's first ores always answer false.
-            OreDataMgr::Instance()->UpdateOre(IntArg(message, 0), IntArg(message, 1), IntArg(message, 2));
+            OreDataMgr::Instance()->UpdateOre(message.IntAt(0).value_or(0), message.IntAt(1).value_or(0),
+                                              message.IntAt(2).value_or(0));
             break;
         case OreViewMes::GetEquipMsg:
-            UnlockEquip(IntArg(message, 0), IntArg(message, 1));
+            UnlockEquip(message.IntAt(0).value_or(0), message.IntAt(1).value_or(0));
             break;
         case OreViewMes::EquipedBtn: {
-            const int id = IntArg(message, 0);
+            const int id = message.IntAt(0).value_or(0);
             if (view) view->SetEquipedID(id);
             EquipViewCtrl::Instance()->ChangeInstallClick(id);
             break;

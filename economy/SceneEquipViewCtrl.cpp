@@ -23,12 +23,6 @@ namespace {
 constexpr std::string_view kTag = "SceneEquipView";
 using Kind = EquipItem::UnlockType;
 
-std::optional<int32_t> IndexArg(const MessageBody& m) {
-    if (m.objs.empty()) return std::nullopt;
-    if (const int* v = std::any_cast<int>(&m.objs.front())) return *v;
-    return std::nullopt;
-}
-
 const EquipList* RowAt(int32_t index) {
     const std::vector<EquipList*> rows = EquipListMgr::Instance()->GetData();
     if (index < 0 || static_cast<size_t>(index) >= rows.size()) return nullptr;
@@ -68,7 +62,7 @@ SceneEquipViewCtrl::SceneEquipViewCtrl() {
 }
 
 void SceneEquipViewCtrl::ProcessEvent(const MessageBody& m) {
-    const std::optional<int32_t> index = IndexArg(m);
+    const std::optional<int32_t> index = m.IntAt();
     switch (static_cast<SceneEquipMes>(m.msgId)) {
         case SceneEquipMes::CheckOne:
             if (index) CheckOne(*index);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,13 @@
 struct MessageBody {
     uint16_t msgId = 0;
     std::vector<std::any> objs;
+
+    // The int argument at `i`; empty when there is none or it holds something else.
+    std::optional<int> IntAt(size_t i = 0) const {
+        if (i >= objs.size()) return std::nullopt;
+        if (const int* v = std::any_cast<int>(&objs[i])) return *v;
+        return std::nullopt;
+    }
 };
 
 using MessageCallBack = std::function<void()>;

@@ -1,7 +1,6 @@
 #include "ui/AccountViewCtrl.h"
 
 #include <fmt/format.h>
-#include <any>
 
 #include "config/LanguageMgr.h"
 #include "config/SongList.h"
@@ -32,13 +31,6 @@
 namespace {
 
 constexpr std::string_view kTag = "Account";
-
-int32_t IntArg(const MessageBody& m, size_t i) {
-    if (i >= m.objs.size()) return 0;
-    if (const auto* v = std::any_cast<int>(&m.objs[i])) return *v;
-    if (const auto* v = std::any_cast<int32_t>(&m.objs[i])) return *v;
-    return 0;
-}
 
 std::string SongName(int32_t id) {
     const SongList* song = SongListMgr::Instance()->GetSong(id);
@@ -71,7 +63,7 @@ void AccountViewCtrl::ProcessEvent(const MessageBody& message) {
             break;
         case MsgId(AccountMes::ClickBg):
             if (AccountsView* view = GetAccountsView(); view && view->accountList) {
-                view->accountList->ClickListBG(IntArg(message, 0));
+                view->accountList->ClickListBG(message.IntAt(0).value_or(0));
             }
             break;
         default:

@@ -22,8 +22,7 @@ bool Offered(int code) {
 void LanguageViewCtrl::ProcessEvent(const MessageBody& m) {
     switch (static_cast<LanguageMes>(m.msgId)) {
         case LanguageMes::SetLanguage: {
-            const int* code = m.objs.empty() ? nullptr : std::any_cast<int>(&m.objs.front());
-            if (code) {
+            if (const std::optional<int> code = m.IntAt()) {
                 ChangeLanguage(*code);
             } else {
                 platform::Logf(platform::LogLevel::Warning, "Language", "language switch without a code");

@@ -21,11 +21,9 @@ namespace {
 
 // 0 (on) or 1 (off); anything else is logged and left as it was.
 bool SwitchValue(const MessageBody& m, int& out) {
-    if (!m.objs.empty()) {
-        if (const int* v = std::any_cast<int>(&m.objs.front()); v && (*v == 0 || *v == 1)) {
-            out = *v;
-            return true;
-        }
+    if (const std::optional<int> v = m.IntAt(); v && (*v == 0 || *v == 1)) {
+        out = *v;
+        return true;
     }
     platform::Logf(platform::LogLevel::Warning, "Setting", "switch message {} without a 0 or 1 value",
                    m.msgId);

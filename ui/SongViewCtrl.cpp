@@ -26,12 +26,6 @@ constexpr std::array<uint16_t, 12> kIds = {
     MsgId(SongMes::CloseAudition),   MsgId(SongMes::MainClick),       MsgId(SongMes::NewClick),
     MsgId(SongMes::CustomItemClick), MsgId(SongMes::CustomPlayClick), MsgId(SongMes::OreClick)};
 
-int Arg(const MessageBody& m, size_t i, int fallback = 0) {
-    if (i >= m.objs.size()) return fallback;
-    if (const int* v = std::any_cast<int>(&m.objs[i])) return *v;
-    return fallback;
-}
-
 void ButtonSound() { AudioMgr::Instance()->BtnSoun(); }
 
 // The results screen's controller when it exists; the song list never makes one.
@@ -44,7 +38,7 @@ SongViewCtrl::SongViewCtrl() { UIManager::RegisterView<SongView>(UIView::SongVie
 std::span<const uint16_t> SongViewCtrl::msgIds() const { return kIds; }
 
 void SongViewCtrl::ProcessEvent(const MessageBody& m) {
-    const int id = Arg(m, 0);
+    const int id = m.IntAt(0).value_or(0);
     switch (static_cast<SongMes>(m.msgId)) {
         case SongMes::PlaySongClick:
             PlaySong(id);
@@ -53,7 +47,7 @@ void SongViewCtrl::ProcessEvent(const MessageBody& m) {
             GoldBuy(id);
             break;
         case SongMes::SongADClick:
-            ClickAD(id, Arg(m, 1));
+            ClickAD(id, m.IntAt(1).value_or(0));
             break;
         case SongMes::RefeshSong:
         case SongMes::RefeshStar:
