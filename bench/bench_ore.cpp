@@ -2,14 +2,11 @@
 // scatter (three tokens launched) and one frame while tokens fly and rows fill.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "bench/BenchGame.h"
 #include "config/EquipList.h"
 #include "economy/OreViewCtrl.h"
 #include "platform/core/Log.h"
@@ -19,35 +16,21 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 // The game booted on a data folder of its own for the benchmark's lifetime.
-class OreBenchGame {
+class OreBenchGame : public BenchGame {
   public:
-    OreBenchGame() {
-        platform::SetLogEnabled(false);
-        char pattern[] = "/tmp/bench_ore_XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (!dir) std::abort();
-        path_ = dir;
-        app::AppOptions options;
-        options.dataDir = path_;
-        std::string error;
-        if (!app::OpenStorage(options, error)) std::abort();
-        // The hammer and the screens belong to the boot that made them.
-        ForgetScreens();
-        PlayerLogic::ResetInstance();
-        app::Boot();
+    OreBenchGame()
+        : BenchGame("ore", [] {
+              platform::SetLogEnabled(false);
+              // The hammer and the screens belong to the boot that made them.
+              ForgetScreens();
+              PlayerLogic::ResetInstance();
+          }) {
+        if (!ok()) std::abort();
     }
     ~OreBenchGame() {
         ForgetScreens();
-        app::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
         platform::SetLogEnabled(true);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app::RunFrame(time_ += kFrame, {});
     }
 
   private:
@@ -57,9 +40,6 @@ class OreBenchGame {
         OreViewCtrl::IsMainView = false;
         UIManager::ResetInstance();
     }
-
-    std::filesystem::path path_;
-    double time_ = 0.0;
 };
 
 // Three ore weapons far from complete, so every token carries ore.

@@ -2,13 +2,10 @@
 // across every weapon (content moved, cells wrapped across the seam, the centring step).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "app/App.h"
+#include "bench/BenchGame.h"
 #include "economy/SceneEquipViewCtrl.h"
 #include "platform/core/Log.h"
 #include "platform/uikit/ScrollRect.h"
@@ -18,37 +15,24 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 // A brisk swipe: about a third of a cell per frame.
 constexpr float kDragStep = 64.0f;
 
-class PickerBenchGame {
+class PickerBenchGame : public BenchGame {
   public:
-    PickerBenchGame() {
-        platform::SetLogEnabled(false);
-        char pattern[] = "/tmp/bench_picker_XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (!dir) std::abort();
-        path_ = dir;
-        app::AppOptions options;
-        options.dataDir = path_;
-        std::string error;
-        if (!app::OpenStorage(options, error)) std::abort();
-        // A returning player: the menu, not the tutorial run.
-        UserDataCtrl::Instance()->WriteNovice();
-        ForgetScreens();
-        PlayerLogic::ResetInstance();
-        app::Boot();
+    PickerBenchGame()
+        : BenchGame("picker", [] {
+              platform::SetLogEnabled(false);
+              UserDataCtrl::Instance()->WriteNovice();  // a returning player: the menu, not the tutorial run
+              // The hammer and the screens belong to the boot that made them.
+              ForgetScreens();
+              PlayerLogic::ResetInstance();
+          }) {
+        if (!ok()) std::abort();
     }
     ~PickerBenchGame() {
         ForgetScreens();
-        app::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
         platform::SetLogEnabled(true);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app::RunFrame(time_ += kFrame, {});
     }
 
   private:
@@ -56,9 +40,6 @@ class PickerBenchGame {
         if (SceneEquipViewCtrl::HasInstance()) SceneEquipViewCtrl::Instance()->DisposeFrom();
         UIManager::ResetInstance();
     }
-
-    std::filesystem::path path_;
-    double time_ = 0.0;
 };
 
 void BM_PickerDragFrame(benchmark::State& state) {

@@ -3,11 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <string>
-
-#include "app/App.h"
+#include "bench/BenchGame.h"
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameRunData.h"
 #include "save/UserDataCtrl.h"
@@ -15,32 +11,12 @@
 
 namespace {
 
-// A booted game on a data folder of its own, past the tutorial.
-class BootedResults {
+// A booted game past the tutorial.
+class BootedResults : public BenchGame {
   public:
-    BootedResults() {
-        dir_ = std::filesystem::temp_directory_path() / ("cadence-bench-results-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-        app::AppOptions options;
-        options.dataDir = dir_;
-        std::string error;
-        ok_ = app::OpenStorage(options, error);
-        if (!ok_) return;
-        app::Boot();
-        UserDataCtrl::Instance()->WriteNovice();
+    BootedResults() : BenchGame("results") {
+        if (ok()) UserDataCtrl::Instance()->WriteNovice();
     }
-    ~BootedResults() {
-        if (ok_) app::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    bool ok() const { return ok_; }
-    void Frame() { app::RunFrame(time_ += 1.0 / 60.0, {}); }
-
-  private:
-    std::filesystem::path dir_;
-    bool ok_ = false;
-    double time_ = 0.0;
 };
 
 void FinishedRun() {
@@ -63,7 +39,7 @@ void BM_ResultsOpenAndSettle(benchmark::State& state) {
         benchmark::DoNotOptimize(AccountViewCtrl::Instance()->GetView());
         state.PauseTiming();
         AccountViewCtrl::Instance()->DisposeFrom();
-        game.Frame();
+        game.Frames();
         state.ResumeTiming();
     }
 }
@@ -78,7 +54,7 @@ void BM_ResultsFrameWhileOpen(benchmark::State& state) {
     FinishedRun();
     AccountViewCtrl::Instance()->OpenFrom();
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
-        game.Frame();
+        game.Frames();
     }
     AccountViewCtrl::Instance()->DisposeFrom();
 }

@@ -3,12 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
-#include "app/App.h"
+#include "bench/BenchGame.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "save/UserDataCtrl.h"
@@ -17,19 +12,10 @@
 
 namespace {
 
-// A booted game on a data folder of its own, past the tutorial.
-class BootedRun {
+// A booted game past the tutorial.
+class BootedRun : public BenchGame {
   public:
-    BootedRun() {
-        dir_ = std::filesystem::temp_directory_path() / ("cadence-bench-run-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-        app::AppOptions options;
-        options.dataDir = dir_;
-        std::string error;
-        ok_ = app::OpenStorage(options, error);
-        if (!ok_) return;
-        UserDataCtrl::Instance()->WriteNovice();  // no tutorial run from the boot
-        app::Boot();
+    BootedRun() : BenchGame("run", [] { UserDataCtrl::Instance()->WriteNovice(); }) {  // no tutorial run
         // Controllers of an earlier game in this process belong to its screens: fresh ones.
         Retire<GameRunViewCtrl>();
         Retire<DiedViewCtrl>();
@@ -42,18 +28,6 @@ class BootedRun {
         C::ResetInstance();
         UIManager::Instance()->Dispose(old->_UIType());
     }
-    ~BootedRun() {
-        if (ok_) app::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    bool ok() const { return ok_; }
-    void Frame() { app::RunFrame(time_ += 1.0 / 60.0, {}); }
-
-  private:
-    std::filesystem::path dir_;
-    bool ok_ = false;
-    double time_ = 0.0;
 };
 
 void BM_RunScreenOpen(benchmark::State& state) {
@@ -115,7 +89,7 @@ void BM_RunScreenHitFrame(benchmark::State& state) {
             ctrl->SetHeathValue();
             ctrl->RefreshHeath(2);
         }
-        game.Frame();
+        game.Frames();
     }
 }
 BENCHMARK(BM_RunScreenHitFrame)->Unit(benchmark::kMicrosecond);

@@ -3,32 +3,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <deque>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "bench/BenchGame.h"
 #include "platform/uikit/RecyclingList.h"
 #include "save/UserDataCtrl.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
 
-// A booted game on a data folder of its own, past the tutorial.
-class BootedSongs {
+// A booted game past the tutorial, with 200 songs to list.
+class BootedSongs : public BenchGame {
   public:
-    BootedSongs() {
-        dir_ = std::filesystem::temp_directory_path() / ("cadence-bench-songs-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-        app::AppOptions options;
-        options.dataDir = dir_;
-        std::string error;
-        ok_ = app::OpenStorage(options, error);
-        if (!ok_) return;
-        app::Boot();
+    BootedSongs() : BenchGame("songs") {
+        if (!ok()) return;
         UserDataCtrl::Instance()->WriteNovice();
         // 200 songs made from the shipped rows, every lock kind among them.
         std::vector<SongList*> shipped = SongListMgr::Instance()->GetData();
@@ -38,14 +27,6 @@ class BootedSongs {
             rows_.push_back(row);
         }
     }
-    ~BootedSongs() {
-        if (ok_) app::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    bool ok() const { return ok_; }
-    void Frame() { app::RunFrame(time_ += 1.0 / 60.0, {}); }
-
     // A controller and a screen that have never been opened, over the 200 rows.
     SongViewCtrl* FreshList() {
         if (SongViewCtrl::HasInstance()) {
@@ -61,9 +42,6 @@ class BootedSongs {
     }
 
   private:
-    std::filesystem::path dir_;
-    bool ok_ = false;
-    double time_ = 0.0;
     std::deque<SongList> rows_;
 };
 
@@ -102,12 +80,12 @@ void BM_SongListReopen200(benchmark::State& state) {
     }
     SongViewCtrl* ctrl = game.FreshList();
     ctrl->OpenFrom();
-    game.Frame();
+    game.Frames();
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable is the API
         ctrl->CloseFrom();
         ctrl->OpenFrom();
         state.PauseTiming();
-        game.Frame();
+        game.Frames();
         state.ResumeTiming();
     }
     RowCounters(state, ctrl);
@@ -124,7 +102,7 @@ void BM_SongListScrollFrame200(benchmark::State& state) {
     }
     SongViewCtrl* ctrl = game.FreshList();
     ctrl->OpenFrom();
-    game.Frame();
+    game.Frames();
     platform::RecyclingList* list = ctrl->GetSongView()->scrollRect;
     int index = 0;
     int step = 1;
@@ -132,7 +110,7 @@ void BM_SongListScrollFrame200(benchmark::State& state) {
         index += step;
         if (index <= 0 || index >= 190) step = -step;
         list->ScrollToIndex(index);
-        game.Frame();
+        game.Frames();
     }
     RowCounters(state, ctrl);
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneGraph.h"
@@ -17,6 +16,7 @@
 #include "platform/uikit/RecyclingList.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UiInput.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace {
 
