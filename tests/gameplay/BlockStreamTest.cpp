@@ -8,8 +8,8 @@
 #include "gameplay/BlockBase.h"
 #include "gameplay/LongBlock.h"
 #include "player/SceneConst.h"
-#include "tests/gameplay/AllocationCounter.h"
 #include "tests/gameplay/RunFixture.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -197,11 +197,10 @@ TEST_F(BlockStream, AFrameStepAllocatesNothingAfterTheFirstRun) {
     int steps = 0;
     while (logic->State() == GameState::BlockRun && steps < 60 * 12) {
         AdvanceDevicesOnly();
-        gAllocations = 0;
-        gCountAllocations = true;
+        testing_support::StartCountingAllocations();
         blocks->_Update(0, static_cast<float>(kFrameMs));
-        gCountAllocations = false;
-        ASSERT_EQ(gAllocations, 0) << "frame " << steps << " at " << blocks->blockPlayTime << " ms";
+        ASSERT_EQ(testing_support::StopCountingAllocations(), 0)
+            << "frame " << steps << " at " << blocks->blockPlayTime << " ms";
         ++steps;
     }
     EXPECT_GT(blocks->createBlockCount, 30);

@@ -18,8 +18,8 @@
 #include "platform/uikit/Mask.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
-#include "tests/render/AllocationCounter.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 

@@ -1,53 +1,13 @@
 // After a song's first run, a whole frame of its next run allocates nothing on the frame
 // thread: block stream, hits and combo, effects, camera, scenery, coin lane and the steering's
-// pointer. Counted with a replaced global operator new (its own test program for that).
+// pointer.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "app/Autoplay.h"
 #include "platform/backend/Pointer.h"
 #include "tests/gameplay/RunFixture.h"
-
-namespace {
-// Only the frame thread is counted: the audio workers decode on their own threads.
-thread_local bool tCounting = false;
-long gAllocations = 0;
-}  // namespace
-
-// GCC cannot pair the replaced delete's free() with the replaced new's malloc().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (tCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The other plain forms go through the replaced ones, so that no block crosses between these
-// and the runtime's own (the sanitizer checks that each block is freed the way it was made).
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -74,17 +34,16 @@ class WholeFrame : public gameplay_test::RunFixture {
             const bool playing = state == GameState::BlockRun || state == GameState::GoldRun;
             platform::BeginPointerFrame();  // as a backend does at the start of each frame
             steering.Step(game->GameTime() + kFrameMs / 1000.0, kFrameMs / 1000.0);
-            gAllocations = 0;
-            tCounting = count && playing;
+            if (count && playing) testing_support::StartCountingAllocations();
             game->Frames(1);
-            tCounting = false;
+            const long allocations = count && playing ? testing_support::StopCountingAllocations() : 0;
             // The frame that hands the run over (the weapon's exit flight) is not one of play.
             const GameState after = logic->State();
             if (playing && (after == GameState::BlockRun || after == GameState::GoldRun)) {
-                counted += gAllocations;
+                counted += allocations;
                 ++playFrames;
-                if (count && gAllocations != 0)
-                    ADD_FAILURE() << gAllocations << " allocations in a frame at " << blocks->blockPlayTime
+                if (count && allocations != 0)
+                    ADD_FAILURE() << allocations << " allocations in a frame at " << blocks->blockPlayTime
                                   << " ms of the song, state " << GameStateName(state);
             }
         }

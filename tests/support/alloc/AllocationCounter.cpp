@@ -1,4 +1,4 @@
-#include "tests/render/AllocationCounter.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -9,7 +9,10 @@ thread_local bool tCounting = false;
 thread_local long tAllocations = 0;
 
 void* Allocate(std::size_t size) {
-    if (tCounting) ++tAllocations;
+    if (tCounting) {
+        ++tAllocations;
+        if (std::getenv("ALLOC_TRAP")) __builtin_trap();
+    }
     return std::malloc(size ? size : 1);
 }
 
