@@ -1,10 +1,9 @@
 #include "platform/ads/AdsSettings.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/SettingsFile.h"
 #include "platform/core/SettingsKeys.h"
 
 namespace platform {
@@ -12,13 +11,6 @@ namespace {
 
 constexpr std::string_view kTag = "ads";
 const bool kKeyRegistered = RegisterSettingsKey("ads_fault");
-
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -44,14 +36,9 @@ std::optional<AdsFault> ParseAdsFault(std::string_view text) {
 }
 
 void ParseAdsConfig(std::string_view text, AdsSettings& settings) {
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || Trim(line.substr(0, eq)) != "ads_fault") continue;
-        const std::string_view value = Trim(line.substr(eq + 1));
+    for (const SettingsLine& line : SplitSettings(text)) {
+        if (line.key != "ads_fault") continue;
+        const std::string_view value = line.value;
         if (const auto fault = ParseAdsFault(value)) {
             settings.fault = *fault;
         } else {
@@ -64,11 +51,9 @@ void ParseAdsConfig(std::string_view text, AdsSettings& settings) {
 
 AdsSettings ReadAdsSettings(const std::filesystem::path& file) {
     AdsSettings settings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return settings;
-    std::ostringstream text;
-    text << in.rdbuf();
-    ParseAdsConfig(text.str(), settings);
+    std::string text;
+    if (!ReadSettingsText(file, text)) return settings;
+    ParseAdsConfig(text, settings);
     if (settings.fault != AdsFault::None) {
         Logf(LogLevel::Warning, kTag, "ads_fault = {}: the stand-in ads service fails on purpose",
              AdsFaultName(settings.fault));

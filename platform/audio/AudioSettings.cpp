@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/SettingsFile.h"
 #include "platform/core/SettingsKeys.h"
 
 namespace platform {
@@ -15,24 +14,12 @@ namespace {
 
 const bool kKeyRegistered = RegisterSettingsKey("audio_offset_ms");
 
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 void ParseAudioConfig(std::string_view text, AudioSettings& settings) {
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        const size_t eq = line.find('=');
-        if (!kKeyRegistered || eq == std::string_view::npos || Trim(line.substr(0, eq)) != "audio_offset_ms") continue;
-        const std::string_view value = Trim(line.substr(eq + 1));
+    for (const SettingsLine& line : SplitSettings(text)) {
+        if (!kKeyRegistered || line.key != "audio_offset_ms") continue;
+        const std::string_view value = line.value;
         int ms = 0;
         const char* first = value.data();
         if (!value.empty() && value.front() == '+') ++first;
@@ -53,11 +40,7 @@ void ParseAudioConfig(std::string_view text, AudioSettings& settings) {
 
 AudioSettings ReadAudioSettings(const std::filesystem::path& file) {
     AudioSettings settings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return settings;
-    std::ostringstream text;
-    text << in.rdbuf();
-    ParseAudioConfig(text.str(), settings);
+    if (std::string text; ReadSettingsText(file, text)) ParseAudioConfig(text, settings);
     return settings;
 }
 

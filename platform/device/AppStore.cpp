@@ -5,13 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/SettingsFile.h"
 #include "platform/core/SettingsKeys.h"
 
 extern char** environ;
@@ -22,13 +21,6 @@ namespace {
 constexpr std::string_view kTag = "AppStore";
 
 const bool kKeyRegistered = RegisterSettingsKey("store_url");
-
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 struct StoreState {
     std::mutex mutex;
@@ -60,18 +52,11 @@ bool IsUsableStoreUrl(std::string_view url) {
 
 std::string ReadStoreUrl(const std::filesystem::path& file) {
     (void)kKeyRegistered;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::string(kDefaultStoreUrl);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!ReadSettingsText(file, text)) return std::string(kDefaultStoreUrl);
     std::string found;
-    std::istringstream lines(text.str());
-    for (std::string line; std::getline(lines, line);) {
-        const std::string_view l = Trim(line);
-        if (l.empty() || l.front() == '#') continue;
-        const size_t eq = l.find('=');
-        if (eq == std::string_view::npos || Trim(l.substr(0, eq)) != "store_url") continue;
-        found = std::string(Trim(l.substr(eq + 1)));
+    for (const SettingsLine& line : SplitSettings(text)) {
+        if (line.key == "store_url") found = std::string(line.value);
     }
     if (found.empty()) return std::string(kDefaultStoreUrl);
     if (!IsUsableStoreUrl(found)) {

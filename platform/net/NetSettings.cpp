@@ -3,29 +3,21 @@
 #include "platform/core/BuildInfo.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/SettingsKeys.h"
 #include "platform/core/LogExcerpt.h"
+#include "platform/core/SettingsFile.h"
+#include "platform/core/SettingsKeys.h"
 #include "platform/store/Paths.h"
 
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kTag = "Net";
-
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string NormaliseHost(std::string_view value) {
     for (std::string_view scheme : {"https://", "http://"}) {
@@ -69,46 +61,6 @@ std::string KnownKeys() {
 // Notepad's UTF-8 files start with one.
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-struct ConfigLine {
-    int number = 0;
-    bool hasEquals = false;
-    std::string_view key;
-    std::string_view value;
-};
-
-// The lines that are neither blank nor comments, trimmed and split at the first '='.
-std::vector<ConfigLine> SplitConfig(std::string_view text) {
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    std::vector<ConfigLine> lines;
-    int number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
-        ConfigLine out;
-        out.number = number;
-        if (const size_t eq = line.find('='); eq != std::string_view::npos) {
-            out.hasEquals = true;
-            out.key = Trim(line.substr(0, eq));
-            out.value = Trim(line.substr(eq + 1));
-        }
-        lines.push_back(out);
-    }
-    return lines;
-}
-
-bool ReadText(const std::filesystem::path& file, std::string* text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    *text = std::move(s).str();
-    return true;
-}
-
 // The files CheckSettingsFile has told about, so that loading does not tell again.
 std::set<std::string>& CheckedFiles() {
     static std::set<std::string> files;
@@ -130,7 +82,7 @@ void Set(NetSettings& settings, std::string_view key, std::string_view value) {
 }  // namespace
 
 void ParseNetConfig(std::string_view text, NetSettings& settings) {
-    for (const ConfigLine& line : SplitConfig(text)) {
+    for (const SettingsLine& line : SplitSettings(text)) {
         if (line.hasEquals) Set(settings, line.key, line.value);
     }
 }
@@ -142,7 +94,7 @@ std::vector<std::string> CheckNetConfig(std::string_view text) {
             "the file starts with a byte-order mark, which is skipped; save it as plain UTF-8");
     }
     std::map<std::string_view, int> seen;
-    for (const ConfigLine& line : SplitConfig(text)) {
+    for (const SettingsLine& line : SplitSettings(text)) {
         const std::string where = "line " + std::to_string(line.number);
         if (!line.hasEquals) {
             // The line itself is not shown: it may hold the key.
@@ -157,8 +109,8 @@ std::vector<std::string> CheckNetConfig(std::string_view text) {
             // A pasted signing key is never shown, even in the place of a key.
             const std::string shown = IsWellFormedKey(line.key) ? std::string("(not shown)")
                                                                 : "\"" + LogExcerpt(line.key, 40) + "\"";
-            warnings.push_back(fmt::format(
-                "{}: unknown key {}, ignored (the keys are {})", where, shown, KnownKeys()));
+            warnings.push_back(
+                fmt::format("{}: unknown key {}, ignored (the keys are {})", where, shown, KnownKeys()));
             continue;
         }
         if (const auto [it, first] = seen.emplace(line.key, line.number); !first) {
@@ -185,7 +137,7 @@ std::vector<std::string> CheckSettingsFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     std::string text;
-    if (!ReadText(file, &text)) return {"cannot read " + file.string()};
+    if (!ReadSettingsText(file, text)) return {"cannot read " + file.string()};
     std::vector<std::string> warnings = CheckNetConfig(text);
     const std::string name = file.filename().string() + ": ";
     for (std::string& w : warnings) w.insert(0, name);
@@ -198,7 +150,7 @@ std::filesystem::path NetConfigFile(const std::filesystem::path& dataFolder) {
 
 bool ReadNetConfigFile(const std::filesystem::path& file, NetSettings& settings) {
     std::string text;
-    if (!ReadText(file, &text)) return false;
+    if (!ReadSettingsText(file, text)) return false;
     ParseNetConfig(text, settings);
     return true;
 }
@@ -212,7 +164,7 @@ void ApplyNetEnvironment(NetSettings& settings) {
     };
     for (const auto& [variable, key] : kVariables) {
         const char* value = std::getenv(variable);
-        if (value && *value) Set(settings, key, Trim(value));
+        if (value && *value) Set(settings, key, TrimSettingsText(value));
     }
 }
 
