@@ -13,6 +13,9 @@ namespace {
 
 struct LogState {
     std::mutex mutex;  // background threads (decoders, HTTP) may log too
+    // Held while sinks run, so that no sink is called once RemoveLogSink has returned.
+    // Recursive: a sink may log.
+    std::recursive_mutex dispatch;
     std::shared_ptr<spdlog::logger> logger;
     std::vector<std::pair<int, LogSink>> sinks;
     int nextSinkId = 1;
@@ -52,6 +55,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = State();
+    std::lock_guard dispatch(s.dispatch);
     std::vector<LogSink> sinks;
     {
         std::lock_guard lock(s.mutex);
@@ -87,6 +91,7 @@ int AddLogSink(LogSink sink) {
 }
 
 void RemoveLogSink(int id) {
+    std::lock_guard dispatch(State().dispatch);
     std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](auto& e) { return e.first == id; }),

@@ -29,8 +29,8 @@ void SetLogEnabled(bool enabled);
 bool LogEnabled();
 void SetMinLogLevel(LogLevel level);
 
-// Extra receivers of every record (the in-game log viewer, tests). Returns an id for
-// RemoveLogSink.
+// Extra receivers of every record (the in-game log viewer, tests), called on the thread that
+// logs. Returns an id for RemoveLogSink; once that returns, the sink is never called again.
 using LogSink = std::function<void(LogLevel, std::string_view tag, std::string_view text)>;
 int AddLogSink(LogSink sink);
 void RemoveLogSink(int id);

@@ -128,7 +128,7 @@ TEST(CsvFormat, CellErrorNamesRowTypeFieldAndCell) {
     auto table = CsvDataTools::ReadCsvText<Probe>("h\n7,abc,x,4\n", "csv/probe");
     ASSERT_TRUE(table.has_value());
     ASSERT_EQ(log.Errors(), 1u);
-    const std::string& text = log.Records().back().text;
+    const std::string text = log.Records().back().text;
     EXPECT_EQ(text.rfind("报错信息: ", 0), 0u) << text;
     EXPECT_NE(text.find("  --》 \r\n  Probe  里的字段 ：value类型  对应不上值 x"), std::string::npos) << text;
 }
@@ -150,7 +150,7 @@ TEST(CsvFormat, HugeBadCellIsQuotedShort) {
         testing_support::LogCapture log;
         EXPECT_EQ(CsvDataTools::ReadCsvText<Probe>(c.text, "csv/probe").has_value(), c.tableReads);
         ASSERT_EQ(log.Errors(), 1u);
-        const std::string& text = log.Records().back().text;
+        const std::string text = log.Records().back().text;
         EXPECT_LT(text.size(), 400u);
         EXPECT_NE(text.find("x999"), std::string::npos) << text;
         EXPECT_NE(text.find("… (" + std::to_string(hugeText.size()) + " bytes in all)"), std::string::npos)

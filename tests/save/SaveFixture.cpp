@@ -31,6 +31,7 @@ void SaveTest::SetUp() {
 }
 
 void SaveTest::TearDown() {
+    platform::WaitForWrites();  // nothing may land in the folder once it is gone
     ResetControllers();
     MessageCtrl::ResetInstance();
     platform::SetPrefs(nullptr);

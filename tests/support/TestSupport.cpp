@@ -27,14 +27,26 @@ namespace testing_support {
 
 LogCapture::LogCapture()
     : id_(platform::AddLogSink([this](platform::LogLevel level, std::string_view tag, std::string_view text) {
+          std::lock_guard lock(mutex_);
           records_.push_back(LogRecord{level, std::string(tag), std::string(text)});
       })) {}
 
 LogCapture::~LogCapture() { platform::RemoveLogSink(id_); }
 
+std::vector<LogRecord> LogCapture::Records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t LogCapture::Count(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     size_t n = 0;
     for (const auto& r : records_) {
         if (r.text.find(text) != std::string::npos) ++n;
@@ -43,6 +55,7 @@ size_t LogCapture::Count(std::string_view text) const {
 }
 
 size_t LogCapture::Errors() const {
+    std::lock_guard lock(mutex_);
     size_t n = 0;
     for (const auto& r : records_) {
         if (r.level == platform::LogLevel::Error) ++n;

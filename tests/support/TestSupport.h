@@ -3,6 +3,7 @@
 // the headless backend.
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +26,17 @@ class LogCapture {
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogRecord>& Records() const { return records_; }
+    // A copy: background threads may still be adding records.
+    std::vector<LogRecord> Records() const;
     bool Contains(std::string_view text) const;
     size_t Count(std::string_view text) const;
     size_t Errors() const;
-    void Clear() { records_.clear(); }
+    void Clear();
 
   private:
-    int id_;
+    mutable std::mutex mutex_;
     std::vector<LogRecord> records_;
+    int id_;
 };
 
 // A fresh folder removed with the object.
