@@ -12,7 +12,6 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
-#include "ui/UIManager.h"
 #include "save/AccountSongDataCtrl.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/EquipDataMgr.h"
@@ -22,6 +21,7 @@
 #include "save/SceneDataCtrl.h"
 #include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
+#include "ui/UIManager.h"
 
 namespace testing_support {
 
