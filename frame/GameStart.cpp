@@ -28,7 +28,6 @@
 #include "save/LogEventDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
-#include "ui/MainBGViewCtrl.h"
 #include "ui/MainViewCtrl.h"
 #include "ui/SettingViewCtrl.h"
 #include "ui/SongViewCtrl.h"
@@ -151,8 +150,9 @@ void GameStart::InitDefaultWind() {
     SongViewCtrl::Instance()->CloseFrom();
     MainViewCtrl::Instance()->OpenFrom();
     if (NoviceGuide::Instance()->IsNoviceGuide()) {
-        // The tutorial run comes first; the menu waits behind it.
-        MainBGViewCtrl::Instance()->Close();
+        // The tutorial run comes first; the menu waits behind it. The menu's backdrop stays
+        // until the run screen opens over the loaded track (the run screen closes it): without
+        // it the frames while the track loads would show the bare hand on black.
         MainViewCtrl::Instance()->CloseFrom();
         if (AppSet::memorySize == MemorySize::LessThree || AppSet::memorySize == MemorySize::LessOne)
             AppSetDataCtrl::Instance()->SetSoundAndVibration(0, 1, false);

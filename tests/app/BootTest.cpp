@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "app/App.h"
 #include "frame/AppConstant.h"
@@ -20,8 +22,12 @@
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "player/NoviceGuide.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TestSupport.h"
+#include "ui/GameRunViewCtrl.h"
+#include "ui/MainBGViewCtrl.h"
+#include "ui/MainViewCtrl.h"
 
 namespace {
 
@@ -95,6 +101,31 @@ TEST(Boot, BuildsTheRootsInOrderAndEndsInTheMenus) {
     // The scheduler runs from the first frame on.
     game.Frames(3);
     EXPECT_GT(Utils::Time::TimeMgr::Instance()->currentTime(), 0.0);
+}
+
+// A new player goes straight into the tutorial run. Until its track is loaded the menu's
+// backdrop stays up, so the first frames never show the bare hand on black; the run screen
+// takes its place in the frame the track appears.
+TEST(Boot, ANewPlayerSeesTheMenuBackdropUntilTheTutorialTrackIsUp) {
+    testing_support::BootedGame game(1000.0 / 60.0, true);
+    ASSERT_TRUE(NoviceGuide::Instance()->IsNoviceGuide());
+    EXPECT_FALSE(MainViewCtrl::Instance()->GetView() && MainViewCtrl::Instance()->GetView()->IsShown());
+    EXPECT_TRUE(MainBGViewCtrl::Instance()->IsOpen());
+    EXPECT_TRUE(CommonComs::MainImage1->Enabled());
+    int frames = 0;
+    while (GameLogic::Instance()->State() == GameState::Wind && frames < 600) {
+        game.Frames(1);
+        ++frames;
+        // The song decodes on a worker thread: give it wall time, not only frames.
+        if (GameLogic::Instance()->State() == GameState::Wind) {
+            EXPECT_TRUE(CommonComs::MainImage1->Enabled()) << "frame " << frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ASSERT_NE(GameLogic::Instance()->State(), GameState::Wind) << "the tutorial never started";
+    EXPECT_FALSE(MainBGViewCtrl::Instance()->IsOpen());
+    EXPECT_FALSE(CommonComs::MainImage1->Enabled());
+    EXPECT_TRUE(GameRunViewCtrl::Instance()->GetView()->IsShown());
 }
 
 TEST(Boot, FrameRateFollowsTheMemoryClass) {
