@@ -139,6 +139,9 @@ void SceneEquipViewCtrl::RefeshEquipList() {
         if (!cell || cell->ID != equipped) continue;
         view->SetEquipMarker(cell);
         SceneEquipItemClick(cell);
+        // Described at once: while it glides to the middle the screen would otherwise show
+        // its stand-in texts, or the weapon it was left on.
+        CheckOne(cell->listIndex);
         return;
     }
     platform::Logf(platform::LogLevel::Warning, kTag, "equipped weapon {} has no cell", equipped);

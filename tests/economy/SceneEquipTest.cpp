@@ -101,6 +101,34 @@ TEST_F(SceneEquipTest, OpeningCentresAndEnlargesTheEquippedWeapon) {
     EXPECT_FALSE(view->name->text.empty());
 }
 
+// While the equipped weapon glides to the middle, the texts and buttons already describe it:
+// the screen never shows its template's stand-in texts, nor another weapon's buttons.
+TEST_F(SceneEquipTest, TheFirstFrameAlreadyDescribesTheEquippedWeapon) {
+    EquipDataMgr::Instance()->GetAEquip(kAdWeapon);
+    // The second open comes after "back", which keeps the cells where they were left.
+    for (const int weapon : {kAdWeapon, kStarter}) {
+        SCOPED_TRACE(weapon);
+        EquipDataMgr::Instance()->Equipped(weapon);
+        Ctrl()->OpenFrom();
+        game->Frames(1);
+        SceneEquipView* view = View();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->BeChecked, Cell(weapon)) << "the glide is over already: nothing to see";
+        const SceneEquipTexts texts = SceneEquipTextsOf(weapon);
+        EXPECT_EQ(view->name->text, texts.name);
+        EXPECT_EQ(view->describe->text, texts.describe);
+        EXPECT_TRUE(Shown(view->equiped));
+        EXPECT_FALSE(Shown(view->aDBtn));
+        EXPECT_FALSE(Shown(view->equipBtn));
+        EXPECT_FALSE(Shown(view->progress->GetNode()));
+        game->RunMs(800.0);
+        EXPECT_EQ(view->BeChecked, Cell(weapon));
+        EXPECT_EQ(view->name->text, texts.name);
+        Ctrl()->SceneEquipBackClick();
+        game->Frames(1);
+    }
+}
+
 TEST_F(SceneEquipTest, DraggingFarEitherWayWrapsWithinThreeCells) {
     Open();
     SceneEquipView* view = View();
