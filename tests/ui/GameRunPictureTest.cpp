@@ -11,6 +11,8 @@
 #include "music/LoadingMp3Ctrl.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
+#include "player/PlayerLogic.h"
+#include "player/SceneMgr.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/GameRunFixture.h"
 
@@ -42,12 +44,22 @@ class RunScreenPicture : public RunScreenTest {
     }
     // A run a third of the way in: score, combo, one star and two hearts of three.
     void MidRun() {
+        // Over the track, as the player sees it.
+        auto loaded = std::make_shared<bool>(false);
+        SceneMgr::Instance()->ChangeSceneAsyc("BT_Scene_BgLine_004", [loaded] { *loaded = true; });
+        for (int i = 0; i < 300 && !*loaded; ++i) ui.Frames(1);
+        ASSERT_TRUE(*loaded) << "the track never loaded";
         OpenRun();
+        // The weapon flies to the start line and the camera glides into the run pose.
+        PlayerLogic::Instance()->GameReady();
+        Seconds(2.5);
         // The menus the boot opened belong to an earlier screen manager here: out of sight.
         for (const auto& screen : CommonComs::MainUIRoot->Children()) {
             if (screen->Name() != "GameRunView") screen->SetActive(false);
         }
-        GameLogic::Instance()->GameStart();
+        // The player's first touch starts the run.
+        Tap(std::string(kRunRoot) + "start", 1);
+        ASSERT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);
         GameRunData* run = GameRunData::Instance();
         run->sorce = 286;
         run->nowStar = 1;
