@@ -92,14 +92,14 @@ float IEnumeratorMgr::GetSceneAndMusicProgress(int) const {
 }
 
 void IEnumeratorMgr::ResumeJobs() {
-    std::vector<Job> running;
-    running.swap(jobs_);
+    current_.swap(jobs_);  // jobs_ takes the emptied storage of the last frame
     resuming_ = true;
     stopped_ = false;
-    for (auto& job : running) {
+    for (auto& job : current_) {
         if (stopped_) break;
         if (!job()) jobs_.push_back(std::move(job));
     }
+    current_.clear();
     resuming_ = false;
     if (stopped_) {
         jobs_.clear();

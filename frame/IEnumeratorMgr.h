@@ -52,6 +52,9 @@ class IEnumeratorMgr : public platform::Component {
 
     std::vector<Job> jobs_;
     std::vector<Job> started_;  // jobs begun during a resume wait for the next frame
+    // The jobs being resumed this frame. Kept, like jobs_, with its storage: a job that waits
+    // for a slow load is put back every frame, and a frame allocates nothing for it.
+    std::vector<Job> current_;
     bool resuming_ = false;
     bool stopped_ = false;
 };

@@ -1,7 +1,8 @@
-// A scheduler tick must not allocate.
+// A scheduler tick and the resuming of waiting jobs must not allocate.
 
 #include <gtest/gtest.h>
 
+#include "frame/IEnumeratorMgr.h"
 #include "frame/TimeMgr.h"
 #include "platform/core/Clock.h"
 #include "tests/support/alloc/AllocationCounter.h"
@@ -27,6 +28,28 @@ TEST(TickAllocation, TicksWithManyParticipantsAllocateNothing) {
     }
     EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
     EXPECT_GT(sink, 0.0f);
+}
+
+// Jobs that wait (a slow load, a delayed call) are put back every frame; once the first frame
+// has made room for them, no later one allocates.
+TEST(TickAllocation, WaitingJobsAreResumedEachFrameWithoutAllocating) {
+    platform::ResetFrameClock();
+    IEnumeratorMgr runner;
+    int calls = 0;
+    runner.InvokeCall(100.0f, [&calls] { ++calls; });
+    runner.InvokeCall(200.0f, [&calls] { ++calls; });
+    double now = 0.0;
+    platform::AdvanceFrameClock(now);
+    runner.ResumeJobs();
+    testing_support::StartCountingAllocations();
+    for (int frame = 0; frame < 300; ++frame) {
+        now += 0.016;
+        platform::AdvanceFrameClock(now);
+        runner.ResumeJobs();
+    }
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
+    EXPECT_EQ(runner.JobCount(), 2u);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

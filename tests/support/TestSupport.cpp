@@ -131,14 +131,15 @@ BootedGame::~BootedGame() {
     ResetEngine();
 }
 
-void BootedGame::Frames(int count, std::vector<int> lifecycle) {
+void BootedGame::Frames(int count, const std::vector<int>& lifecycle) {
     for (int i = 0; i < count; ++i) {
         time_ += frameSeconds_;
-        app::RunFrame(time_, i == 0 ? lifecycle : std::vector<int>{});
+        static const std::vector<int> kNone;
+        app::RunFrame(time_, i == 0 ? lifecycle : kNone);
     }
 }
 
-void BootedGame::FrameOf(double ms, std::vector<int> lifecycle) {
+void BootedGame::FrameOf(double ms, const std::vector<int>& lifecycle) {
     time_ += ms / 1000.0;
     app::RunFrame(time_, lifecycle);
 }

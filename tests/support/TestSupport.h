@@ -64,9 +64,9 @@ class BootedGame {
     BootedGame& operator=(const BootedGame&) = delete;
 
     // Runs frames; pause/resume may be passed for the first of them (1 = paused).
-    void Frames(int count, std::vector<int> lifecycle = {});
+    void Frames(int count, const std::vector<int>& lifecycle = {});
     // Runs one frame whose length is `ms` (a hitch or a stall).
-    void FrameOf(double ms, std::vector<int> lifecycle = {});
+    void FrameOf(double ms, const std::vector<int>& lifecycle = {});
     double GameTime() const { return time_; }
     const std::filesystem::path& DataFolder() const { return dir_.Path(); }
 
