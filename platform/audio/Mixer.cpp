@@ -300,7 +300,9 @@ VoiceId Mixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) 
         oldest->epoch = NextEpoch();
         oldest->playing = false;
         oldest->finished = true;  // reaped with the finished ones
-        Send(Command{.op = Op::Pause, .slot = oldest->slot, .epoch = oldest->epoch});
+        // Over on the device side too: once it has taken the cut, its view must not bring the
+        // voice back as paused, to be counted against the cap and never reaped.
+        Send(Command{.op = Op::Pause, .slot = oldest->slot, .epoch = oldest->epoch, .flag = true});
     }
     const VoiceId id = CreateVoice();
     if (id == 0) return 0;
@@ -359,6 +361,7 @@ void Mixer::Apply(const Command& command) {
             break;
         case Op::Pause:
             v.playing = false;
+            if (command.flag) v.finished = true;  // cut for good
             break;
         case Op::Stop:
             v.playing = v.finished = false;

@@ -99,7 +99,7 @@ class Mixer {
         Op op = Op::Play;
         uint16_t slot = 0;
         uint32_t epoch = 0;
-        bool flag = false;
+        bool flag = false;  // Loop: on; Pause: over for good (a one-shot cut by the cap)
         float left = 1.0f;
         float right = 1.0f;
         int64_t frame = 0;

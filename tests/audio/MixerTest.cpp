@@ -80,6 +80,20 @@ TEST(Mixer, TooManyOneShotsCutTheOldest) {
     EXPECT_EQ(mixer.OneShotCount(), Mixer::kMaxOneShots);
     EXPECT_FALSE(mixer.IsPlaying(ids.front()));
     EXPECT_TRUE(mixer.IsPlaying(ids.back()));
+    // Once the device has taken the cut, the cut voice stays over and goes with the next reap.
+    MixFrames(mixer, 10);
+    EXPECT_EQ(mixer.OneShotCount(), Mixer::kMaxOneShots);
+    EXPECT_FALSE(mixer.IsPlaying(ids.front()));
+    mixer.Reap();
+    EXPECT_EQ(mixer.VoiceCount(), Mixer::kMaxOneShots);
+    // However many more come, the cap holds and no cut voice is left behind.
+    for (int i = 0; i < 100; ++i) {
+        mixer.PlayOneShot(ConstantClip(1000, 100, 100), 1.0f);
+        MixFrames(mixer, 1);
+        mixer.Reap();
+    }
+    EXPECT_EQ(mixer.OneShotCount(), Mixer::kMaxOneShots);
+    EXPECT_EQ(mixer.VoiceCount(), Mixer::kMaxOneShots);
 }
 
 TEST(Mixer, LoopingVoiceWrapsAndOneTimeVoiceStops) {
