@@ -26,13 +26,9 @@ using testing_support::CountPixels;
 class AdPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         platform::InitUiToolkit();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
         platform::SceneGraph::Instance().Clear();
         ads = std::make_unique<StandInAds>(StandInAds::Clock::Game);
         ads->Initialize();
@@ -40,7 +36,7 @@ class AdPicture : public ::testing::Test {
     void TearDown() override {
         ads.reset();
         platform::SceneGraph::Instance().Clear();
-        renderer.reset();
+        camera.Close();
     }
     void Run(double ms) {
         now += ms;
@@ -54,16 +50,16 @@ class AdPicture : public ::testing::Test {
     }
     platform::ImagePixels Draw(const std::string& name) {
         ads->UpdatePlaceholder();
-        renderer->Render(platform::SceneGraph::Instance());
+        camera.Renderer().Render(platform::SceneGraph::Instance());
         platform::ImagePixels img;
-        EXPECT_TRUE(renderer->ReadPixels(img));
+        EXPECT_TRUE(camera.Renderer().ReadPixels(img));
         const std::filesystem::path dir = std::filesystem::path(CADENCE_BINARY_DIR) / "pictures";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(platform::WritePng(dir / ("ads_" + name + ".png"), img));
         return img;
     }
 
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
     std::unique_ptr<StandInAds> ads;
     double now = 0.0;
 };

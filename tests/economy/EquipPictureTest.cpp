@@ -27,28 +27,21 @@ bool Green(uint8_t r, uint8_t g, uint8_t b) { return g > 150 && r < 110 && b < 1
 class EquipPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         game = std::make_unique<ShopGame>();
-        platform::SetScreen({720, 1560});
-        std::string error;
-        renderer = platform::Renderer::Create(&error, platform::RenderTarget::Offscreen);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open({720, 1560}, platform::RenderTarget::Offscreen));
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         game.reset();
         platform::SetDefaultTextLanguage("");
-    }
-    platform::ImagePixels Draw(const std::string& name) {
-        return testing_support::DrawScreenPicture(*renderer, name + ".png");
     }
     static void UseLanguage(const Lang& lang) {
         LanguageMgr::Instance()->SetCountry(lang.country);
         platform::SetDefaultTextLanguage(lang.code);
     }
     std::unique_ptr<ShopGame> game;
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(EquipPicture, ShopInThreeLanguages) {
@@ -62,14 +55,14 @@ TEST_F(EquipPicture, ShopInThreeLanguages) {
         game->OpenShop();
         game->ScrollTo(1);
         game->RunMs(600.0);  // rows slid in, title pulse done
-        const platform::ImagePixels top = Draw(std::string("EquipView_") + lang.code);
+        const platform::ImagePixels top = camera.Draw(std::string("EquipView_") + lang.code + ".png");
         const int w = top.width;
         const int h = top.height;
         // The price pill and the equip buttons of the visible rows.
         EXPECT_GT(CountPixels(top, Region{w / 2, h / 2, w, h}, Green), 2000);
         game->ScrollTo(15801);
         game->RunMs(300.0);
-        Draw(std::string("EquipView_ore_") + lang.code);
+        camera.Draw(std::string("EquipView_ore_") + lang.code + ".png");
         game->CloseShop();
     }
 }
@@ -80,7 +73,7 @@ TEST_F(EquipPicture, CoinOffersInThreeLanguages) {
         UseLanguage(lang);
         CoinsViewCtrl::Instance()->OpenFrom();
         game->RunMs(400.0);
-        const platform::ImagePixels coins = Draw(std::string("Coins_") + lang.code);
+        const platform::ImagePixels coins = camera.Draw(std::string("Coins_") + lang.code + ".png");
         // The big coin in the middle of the panel.
         EXPECT_GT(CountPixels(coins, Region{0, coins.height / 4, coins.width, coins.height / 2}, Gold), 3000);
         CoinsViewCtrl::Instance()->DisposeFrom();
@@ -88,7 +81,7 @@ TEST_F(EquipPicture, CoinOffersInThreeLanguages) {
         EquipCoinsViewCtrl::Instance()->OpenFrom();
         EquipCoinsViewCtrl::Instance()->ShowDetail(-1);
         game->RunMs(400.0);
-        Draw(std::string("EquipCoin_") + lang.code);
+        camera.Draw(std::string("EquipCoin_") + lang.code + ".png");
         EquipCoinsViewCtrl::Instance()->DisposeFrom();
     }
 }

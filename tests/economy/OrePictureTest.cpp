@@ -23,23 +23,16 @@ using testing_support::Region;
 class OrePicture : public OreMineTest {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         OreMineTest::SetUp();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         if (LanguageMgr::HasInstance()) LanguageMgr::Instance()->m_Country = Country::English;
         OreMineTest::TearDown();
     }
-    platform::ImagePixels Draw(const std::string& file) {
-        return testing_support::DrawScreenPicture(*renderer, file);
-    }
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 using Lang = testing_support::PictureLanguage;
@@ -61,7 +54,7 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
         LanguageMgr::Instance()->m_Country = lang.country;
         OreViewCtrl::Instance()->SetLanguage();
         game->Frames(1);
-        const platform::ImagePixels pic = Draw(std::string("OreView_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("OreView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // The hammer button at the bottom centre (half the reference size).
         EXPECT_GT(CountPixels(pic, Region{130, 600, 230, 720}, IsGold), 2000);
@@ -75,7 +68,7 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         OreViewCtrl::Instance()->SetLanguage();
-        const platform::ImagePixels pic = Draw(std::string("OreView_tip_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("OreView_tip_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // The presented weapon's name in gold across the panel's middle.
         EXPECT_GT(CountPixels(pic, Region{60, 230, 300, 280}, IsGold), 100);
@@ -88,7 +81,7 @@ TEST_F(OrePicture, TheMineAsItOpensAndWithTwoWeaponsMinedOutInEachLanguage) {
         LanguageMgr::Instance()->m_Country = lang.country;
         OreViewCtrl::Instance()->SetLanguage();
         game->Frames(1);
-        const platform::ImagePixels pic = Draw(std::string("OreView_granted_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("OreView_granted_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // The first row's green equip button at its right end.
         EXPECT_GT(CountPixels(pic, Region{230, 120, 340, 170}, IsGreen), 300);

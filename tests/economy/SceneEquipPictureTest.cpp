@@ -35,19 +35,15 @@ bool Blue(uint8_t r, uint8_t g, uint8_t b) { return b > 200 && r < 120 && g > 90
 class SceneEquipPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         game = std::make_unique<ShopGame>();
-        platform::SetScreen({720, 1560});
-        std::string error;
-        renderer = platform::Renderer::Create(&error, platform::RenderTarget::Offscreen);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open({720, 1560}, platform::RenderTarget::Offscreen));
         // The picker opens over a waiting run, not over the menu.
         if (MainViewCtrl::HasInstance()) MainViewCtrl::Instance()->CloseFrom();
         if (SingInViewCtrl::HasInstance()) SingInViewCtrl::Instance()->DisposeFrom();
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         game.reset();
         if (SceneEquipViewCtrl::HasInstance()) {
             SceneEquipViewCtrl* c = SceneEquipViewCtrl::Instance();
@@ -55,9 +51,6 @@ class SceneEquipPicture : public ::testing::Test {
             SceneEquipViewCtrl::ResetInstance();
         }
         platform::SetDefaultTextLanguage("");
-    }
-    platform::ImagePixels Draw(const std::string& name) {
-        return testing_support::DrawScreenPicture(*renderer, name + ".png");
     }
     void Pick(int id) {
         SceneEquipView* view = SceneEquipViewCtrl::Instance()->GetSceneEquipView();
@@ -68,7 +61,7 @@ class SceneEquipPicture : public ::testing::Test {
         game->RunMs(800.0);
     }
     std::unique_ptr<ShopGame> game;
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(SceneEquipPicture, PickerInThreeLanguages) {
@@ -80,14 +73,14 @@ TEST_F(SceneEquipPicture, PickerInThreeLanguages) {
         SceneEquipViewCtrl::Instance()->OpenFrom();
         game->RunMs(800.0);
         Pick(3);
-        const platform::ImagePixels buy = Draw(std::string("SceneEquipView_") + lang.code);
+        const platform::ImagePixels buy = camera.Draw(std::string("SceneEquipView_") + lang.code + ".png");
         const int w = buy.width;
         const int h = buy.height;
         // The price pill and the play button in the lower half, the gold name above them.
         EXPECT_GT(CountPixels(buy, Region{0, h / 2, w, h}, Green), 8000);
         EXPECT_GT(CountPixels(buy, Region{0, h / 2, w, h}, Gold), 300);
         Pick(2);
-        const platform::ImagePixels ad = Draw(std::string("SceneEquipView_ad_") + lang.code);
+        const platform::ImagePixels ad = camera.Draw(std::string("SceneEquipView_ad_") + lang.code + ".png");
         EXPECT_GT(CountPixels(ad, Region{0, h / 2, w, h}, Blue), 3000);
         SceneEquipViewCtrl::Instance()->DisposeFrom();
     }
@@ -104,7 +97,7 @@ TEST_F(SceneEquipPicture, OpenedFromTheWaitingRun) {
     game->Tap("MainUIRoot/GameRunView/EquipBtn");
     game->RunMs(800.0);
     ASSERT_TRUE(SceneEquipViewCtrl::Instance()->IsOpen);
-    const platform::ImagePixels run = Draw("SceneEquipView_run_en");
+    const platform::ImagePixels run = camera.Draw("SceneEquipView_run_en.png");
     EXPECT_GT(CountPixels(run, Region{0, run.height / 2, run.width, run.height}, Green), 8000);
     game->Tap("MainUIRoot/SceneEquipView/close");
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);

@@ -29,24 +29,17 @@ bool Green(uint8_t r, uint8_t g, uint8_t b) { return g > 150 && r < 110 && b < 1
 class SingInPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         game = std::make_unique<SingInGame>();
-        platform::SetScreen({720, 1560});
-        std::string error;
-        renderer = platform::Renderer::Create(&error, platform::RenderTarget::Offscreen);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open({720, 1560}, platform::RenderTarget::Offscreen));
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         game.reset();
         platform::SetDefaultTextLanguage("");
     }
-    platform::ImagePixels Draw(const std::string& name) {
-        return testing_support::DrawScreenPicture(*renderer, name + ".png");
-    }
     std::unique_ptr<SingInGame> game;
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(SingInPicture, DueAndClaimedInThreeLanguages) {
@@ -67,7 +60,7 @@ TEST_F(SingInPicture, DueAndClaimedInThreeLanguages) {
         const auto* claim = view->FindCom<platform::Text>("bg/Claim/Text");
         ASSERT_TRUE(claim);
         EXPECT_EQ(claim->text, LanguageMgr::Instance()->GetString(LanguageID::daily_claim));
-        const platform::ImagePixels due = Draw(std::string("SingIn_") + lang.code);
+        const platform::ImagePixels due = camera.Draw(std::string("SingIn_") + lang.code + ".png");
         const Region lower{0, due.height / 2, due.width, due.height};
         // The coins of the ladder, and the green of the double button and three checks.
         EXPECT_GT(CountPixels(due, Region{0, 0, due.width, due.height}, Gold), 8000);
@@ -79,7 +72,8 @@ TEST_F(SingInPicture, DueAndClaimedInThreeLanguages) {
         SingInGame::Record().lastSingInTime = signin_test::LocalSeconds(today);
         MessageSend::Send(SingInMes::RefeshSingIn, {false});
         game->game().RunMs(100.0);
-        const platform::ImagePixels claimed = Draw(std::string("SingIn_claimed_") + lang.code);
+        const platform::ImagePixels claimed =
+            camera.Draw(std::string("SingIn_claimed_") + lang.code + ".png");
         EXPECT_LT(CountPixels(claimed, lower, Green), greenDue / 2);
         signin_test::RetireSingIn();
     }

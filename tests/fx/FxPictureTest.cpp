@@ -22,19 +22,15 @@ using namespace testing_support;
 class FxPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!HiddenGlWindow()) GTEST_SKIP() << "no GL window";
-        SetScreen({360, 780});
-        std::string error;
-        renderer = Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
+        ASSERT_TRUE(camera.Open());
         SceneGraph::Instance().Clear();
     }
     void TearDown() override {
         SceneGraph::Instance().Clear();
-        renderer.reset();
+        camera.Close();
     }
-    std::unique_ptr<Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(FxPicture, BillboardsLinesAndCanvasParticlesAreDrawn) {
@@ -105,10 +101,10 @@ TEST_F(FxPicture, BillboardsLinesAndCanvasParticlesAreDrawn) {
     ring2d->shape.fromShell = true;
     ring2d->Emit(80);
 
-    renderer->Render(SceneGraph::Instance());
+    camera.Renderer().Render(SceneGraph::Instance());
     ImagePixels img;
-    ASSERT_TRUE(renderer->ReadPixels(img));
-    const RenderStats& s = renderer->Stats();
+    ASSERT_TRUE(camera.Renderer().ReadPixels(img));
+    const RenderStats& s = camera.Renderer().Stats();
     EXPECT_EQ(s.particles, 300 + 80);
     EXPECT_EQ(s.strips, 1);
     EXPECT_EQ(s.drawCalls, 3);  // burst, line, ring: one batch each

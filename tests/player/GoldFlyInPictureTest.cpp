@@ -23,29 +23,25 @@ bool Gold(uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 140 && g < 23
 class GoldFlyInPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         game = std::make_unique<player_test::Game>();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         game.reset();
     }
     platform::ImagePixels Draw(const char* name) {
         platform::ImagePixels picture;
-        renderer->Render(platform::SceneGraph::Instance());
-        EXPECT_TRUE(renderer->ReadPixels(picture));
+        camera.Renderer().Render(platform::SceneGraph::Instance());
+        EXPECT_TRUE(camera.Renderer().ReadPixels(picture));
         if (const char* dir = std::getenv("CADENCE_PICTURES")) {
             platform::WritePng(std::string(dir) + "/" + name + ".png", picture);
         }
         return picture;
     }
     std::unique_ptr<player_test::Game> game;
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(GoldFlyInPicture, CoinsBurstFromTheirPointAndGatherAtTheCounter) {

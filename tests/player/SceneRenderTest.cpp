@@ -19,17 +19,13 @@ using testing_support::Region;
 class SceneRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
+        ASSERT_TRUE(camera.Open());
         platform::SceneGraph::Instance().Clear();
     }
     void TearDown() override {
         platform::SceneGraph::Instance().Clear();
-        renderer.reset();
+        camera.Close();
     }
     // The run camera rig, as the start scene and the scene manager place it.
     void RunCamera() {
@@ -56,7 +52,7 @@ class SceneRenderTest : public ::testing::Test {
         return sum / n;
     }
 
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(SceneRenderTest, TheTrackOutshinesTheSceneryAndTheBackdropIsCheap) {
@@ -68,9 +64,9 @@ TEST_F(SceneRenderTest, TheTrackOutshinesTheSceneryAndTheBackdropIsCheap) {
         auto scene = LoadMgr::Load<platform::Template>(std::string("Scenes/") + name);
         ASSERT_NE(scene, nullptr);
         platform::SceneGraph::Instance().AddRoot(scene->InstantiateFree());
-        renderer->Render(platform::SceneGraph::Instance());
+        camera.Renderer().Render(platform::SceneGraph::Instance());
         platform::ImagePixels img;
-        ASSERT_TRUE(renderer->ReadPixels(img));
+        ASSERT_TRUE(camera.Renderer().ReadPixels(img));
         ASSERT_EQ(img.width, 360);
         // The track fills the lower middle; the far scenery and the sky sit above the horizon.
         const double track = Brightness(img, {120, 560, 240, 740});
@@ -79,7 +75,7 @@ TEST_F(SceneRenderTest, TheTrackOutshinesTheSceneryAndTheBackdropIsCheap) {
         EXPECT_GT(track, 1.5 * scenery) << track << " vs " << scenery;
         EXPECT_GT(track, 1.5 * sky) << track << " vs " << sky;
         // Room left for blocks, weapon, hand, effects and the interface within a frame's budget.
-        EXPECT_LE(renderer->Stats().drawCalls, 20);
+        EXPECT_LE(camera.Renderer().Stats().drawCalls, 20);
     }
 }
 

@@ -50,6 +50,20 @@ platform::ImagePixels DrawScreenPicture(platform::Renderer& renderer, const std:
     return picture;
 }
 
+const char* NoPictures() {
+    if (!HaveDisplay()) return "no display (run under xvfb-run)";
+    if (!HiddenGlWindow()) return "no GL window";
+    return nullptr;
+}
+
+bool PictureCamera::Open(platform::ScreenSize size, platform::RenderTarget target) {
+    platform::SetScreen(size);
+    std::string error;
+    renderer_ = platform::Renderer::Create(&error, target);
+    if (!renderer_) ADD_FAILURE() << "no renderer: " << error;
+    return renderer_ != nullptr;
+}
+
 int RunWithoutLeakCheck(const std::string& command) {
     std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
     return std::system((env + command).c_str());

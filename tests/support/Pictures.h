@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/Country.h"
 #include "platform/assets/ImageFile.h"
+#include "platform/device/Device.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 class Backend;
@@ -60,6 +63,27 @@ bool HaveDisplay();
 // it unloads the GL driver, whose allocations the leak checker would then no longer
 // recognise. Null when it cannot be opened.
 platform::Backend* HiddenGlWindow();
+
+// Why this process cannot draw for real (no display, no GL window); null when it can. A
+// picture test skips with it before anything else: `if (auto* why = NoPictures()) GTEST_SKIP()`.
+const char* NoPictures();
+
+// What a picture test draws with: the screen set to its size and a renderer on the hidden
+// window (or offscreen at sizes the window does not have).
+class PictureCamera {
+  public:
+    // False, with the reason as a test failure, when the renderer cannot be made.
+    bool Open(platform::ScreenSize size = {360, 780},
+              platform::RenderTarget target = platform::RenderTarget::Window);
+    // Before the game the test booted goes.
+    void Close() { renderer_.reset(); }
+    platform::Renderer& Renderer() { return *renderer_; }
+    // Draws the scene graph into <build>/pictures/screens/<file> (DrawScreenPicture).
+    platform::ImagePixels Draw(const std::string& file) { return DrawScreenPicture(*renderer_, file); }
+
+  private:
+    std::unique_ptr<platform::Renderer> renderer_;
+};
 
 // Runs a program of the build through the shell; its exit code. The GL driver and the
 // session bus leak at exit under the leak checker, so the child runs without it; the same

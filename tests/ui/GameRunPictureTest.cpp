@@ -25,22 +25,15 @@ using testing_support::Region;
 class RunScreenPicture : public RunScreenTest {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         RunScreenTest::SetUp();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         LanguageMgr::Instance()->m_Country = Country::English;
         if (LoadingMp3Ctrl::HasInstance()) LoadingMp3Ctrl::Instance()->DisposeFrom();
         RunScreenTest::TearDown();
-    }
-    platform::ImagePixels Draw(const std::string& file) {
-        return testing_support::DrawScreenPicture(*renderer, file);
     }
     // A run a third of the way in: score, combo, one star and two hearts of three.
     void MidRun() {
@@ -72,7 +65,7 @@ class RunScreenPicture : public RunScreenTest {
         ctrl->SetHeathValue();
         ctrl->HidePauseWnd();
     }
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 using Lang = testing_support::PictureLanguage;
@@ -89,7 +82,7 @@ TEST_F(RunScreenPicture, TheRunScreenMidRunAndItsPauseWindowInEachLanguage) {
         GameRunViewCtrl::Instance()->SetLanguage();
         GameRunViewCtrl::Instance()->HidePauseWnd();
         ui.Frames(1);
-        platform::ImagePixels pic = Draw(std::string("GameRunView_") + lang.code + ".png");
+        platform::ImagePixels pic = camera.Draw(std::string("GameRunView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // Two red hearts at the top left, the coin at the top right, the first star lit.
         EXPECT_GT(CountPixels(pic, Region{10, 90, 80, 130}, Red), 150);
@@ -99,7 +92,7 @@ TEST_F(RunScreenPicture, TheRunScreenMidRunAndItsPauseWindowInEachLanguage) {
 
         GameRunViewCtrl::Instance()->Pause();
         ui.Frames(1);
-        pic = Draw(std::string("GameRunView_pause_") + lang.code + ".png");
+        pic = camera.Draw(std::string("GameRunView_pause_") + lang.code + ".png");
         // The green continue button in the middle.
         EXPECT_GT(CountPixels(pic, Region{90, 330, 270, 380}, Green), 2000);
     }
@@ -115,7 +108,7 @@ TEST_F(RunScreenPicture, TheReviveOfferInEachLanguage) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
         DiedViewCtrl::Instance()->SetLanguage();
-        const platform::ImagePixels pic = Draw(std::string("DiedView_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("DiedView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // The revive button below the countdown ring.
         EXPECT_GT(CountPixels(pic, Region{90, 430, 270, 480}, Green), 2000);
@@ -130,7 +123,7 @@ TEST_F(RunScreenPicture, TheSongLoadingScreenInEachLanguage) {
     for (const Lang& lang : testing_support::kPictureLanguages) {
         SCOPED_TRACE(lang.code);
         LanguageMgr::Instance()->m_Country = lang.country;
-        const platform::ImagePixels pic = Draw(std::string("LoadingMp3View_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("LoadingMp3View_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // The cyan ring turning in the panel.
         EXPECT_GT(CountPixels(pic, Region{140, 330, 220, 400},

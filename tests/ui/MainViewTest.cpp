@@ -274,23 +274,16 @@ using testing_support::Region;
 class MainViewPicture : public MainViewTest {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         MainViewTest::SetUp();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         LanguageMgr::Instance()->m_Country = Country::English;
         MainViewTest::TearDown();
     }
-    platform::ImagePixels Draw(const std::string& file) {
-        return testing_support::DrawScreenPicture(*renderer, file);
-    }
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
@@ -310,7 +303,7 @@ TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
             if (EquipViewCtrl::HasInstance()) EquipViewCtrl::Instance()->SetLanguage();
             ui->Frames(1);
             const platform::ImagePixels pic =
-                Draw(std::string("MainView_") + page + "_" + lang.code + ".png");
+                camera.Draw(std::string("MainView_") + page + "_" + lang.code + ".png");
             ASSERT_GT(pic.width, 0);
             EXPECT_GT(CountPixels(pic, music ? musicTab : equipTab, cyan), 100);
             EXPECT_LT(CountPixels(pic, music ? equipTab : musicTab, cyan), 20);

@@ -32,24 +32,17 @@ bool Blue(int r, int g, int b) { return b > 180 && b > r + 80 && b > g + 20; }
 class ResultsPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         ui = std::make_unique<ui_test::UiGame>();
         UserDataCtrl::Instance()->WriteNovice();  // a returning player: the whole results screen
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
         if (GradeViewCtrl::HasInstance()) GradeViewCtrl::Instance()->DisposeFrom();
         if (LanguageMgr::HasInstance()) LanguageMgr::Instance()->m_Country = Country::English;
         ui.reset();
-    }
-    platform::ImagePixels Draw(const std::string& file) {
-        return testing_support::DrawScreenPicture(*renderer, file);
     }
     // The scoreboard of a finished three-star run of song 2209.
     static void ThreeStarRun() {
@@ -65,7 +58,7 @@ class ResultsPicture : public ::testing::Test {
     }
 
     std::unique_ptr<ui_test::UiGame> ui;
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 TEST_F(ResultsPicture, TheResultsOfAThreeStarRunInEachLanguage) {
@@ -76,7 +69,7 @@ TEST_F(ResultsPicture, TheResultsOfAThreeStarRunInEachLanguage) {
         AccountViewCtrl::Instance()->OpenFrom();
         ASSERT_NE(AccountViewCtrl::Instance()->GetAccountsView(), nullptr);
         ui->Frames(300);  // stars popped, coins counted up and flown to the counter
-        const platform::ImagePixels pic = Draw(std::string("AccountsView_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("AccountsView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // Three gold stars across the top, and the blue buttons of the bottom bar (collect,
         // replay, next song).
@@ -93,7 +86,7 @@ TEST_F(ResultsPicture, TheRatingRequestInEachLanguage) {
         GradeViewCtrl::Instance()->OpenFrom();
         ASSERT_NE(GradeViewCtrl::Instance()->GetGradeView(), nullptr);
         ui->Frames(30);  // popped in
-        const platform::ImagePixels pic = Draw(std::string("GradeView_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("GradeView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // Five gold stars in the middle of the dialog.
         EXPECT_GT(CountPixels(pic, Region{40, 250, 320, 530}, Gold), 1000);

@@ -18,22 +18,15 @@ using testing_support::Region;
 class SettingPicture : public SettingFixture {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         SettingFixture::SetUp();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         SettingFixture::TearDown();
     }
-    platform::ImagePixels Draw(const std::string& file) {
-        return testing_support::DrawScreenPicture(*renderer, file);
-    }
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 using Lang = testing_support::PictureLanguage;
@@ -48,7 +41,7 @@ TEST_F(SettingPicture, TheSettingsShowTheirSwitchesInEachLanguage) {
         LanguageMgr::Instance()->m_Country = lang.country;
         SettingViewCtrl::Instance()->SetLanguage();
         ui->Frames(1);
-        const platform::ImagePixels pic = Draw(std::string("SettingView_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("SettingView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // Half the reference size: sound's switch is on (green), vibration's is off.
         const Region sound{275, 115, 335, 145};
@@ -65,7 +58,7 @@ TEST_F(SettingPicture, TheSensitivityDialogAndTheLanguageListInEachLanguage) {
         LanguageViewCtrl::LastEnum = static_cast<int>(lang.country);
         SensitivitySetViewCtrl::Instance()->OpenFrom();
         ui->Frames(30);
-        const platform::ImagePixels sens = Draw(std::string("SensitivitySet_") + lang.code + ".png");
+        const platform::ImagePixels sens = camera.Draw(std::string("SensitivitySet_") + lang.code + ".png");
         ASSERT_GT(sens.width, 0);
         // The green exit button near the dialog's bottom.
         EXPECT_GT(CountPixels(sens, Region{130, 460, 230, 490}, Green), 1000);
@@ -73,7 +66,7 @@ TEST_F(SettingPicture, TheSensitivityDialogAndTheLanguageListInEachLanguage) {
 
         LanguageViewCtrl::Instance()->OpenFrom();
         ui->Frames(2);
-        const platform::ImagePixels list = Draw(std::string("Language_") + lang.code + ".png");
+        const platform::ImagePixels list = camera.Draw(std::string("Language_") + lang.code + ".png");
         ASSERT_GT(list.width, 0);
         // One green check mark, at the right of the marked row.
         EXPECT_GT(CountPixels(list, Region{300, 100, 360, 780}, Green), 300);

@@ -19,23 +19,16 @@ using testing_support::Region;
 class SongListPicture : public SongListTest {
   protected:
     void SetUp() override {
-        if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!testing_support::HiddenGlWindow()) GTEST_SKIP() << "no GL window";
+        if (const char* why = testing_support::NoPictures()) GTEST_SKIP() << why;
         SongListTest::SetUp();
-        platform::SetScreen({360, 780});
-        std::string error;
-        renderer = platform::Renderer::Create(&error);
-        ASSERT_TRUE(renderer) << error;
+        ASSERT_TRUE(camera.Open());
     }
     void TearDown() override {
-        renderer.reset();
+        camera.Close();
         LanguageMgr::Instance()->m_Country = Country::English;
         SongListTest::TearDown();
     }
-    platform::ImagePixels Draw(const std::string& file) {
-        return testing_support::DrawScreenPicture(*renderer, file);
-    }
-    std::unique_ptr<platform::Renderer> renderer;
+    testing_support::PictureCamera camera;
 };
 
 using Lang = testing_support::PictureLanguage;
@@ -47,7 +40,7 @@ TEST_F(SongListPicture, TheSongListShowsCoversAndActionButtonsInEachLanguage) {
         LanguageMgr::Instance()->m_Country = lang.country;
         Ctrl()->SetLanguage();
         ui->Frames(1);
-        const platform::ImagePixels pic = Draw(std::string("SongView_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("SongView_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // The first row (a free song): its cover at the left and its green play button at
         // the right, in a picture at half the reference size.
@@ -68,7 +61,7 @@ TEST_F(SongListPicture, TheModeDialogShowsItsChoicesInEachLanguage) {
         LanguageMgr::Instance()->m_Country = lang.country;
         PatternViewCtrl1::Instance()->SetLanguage();
         ui->Frames(1);
-        const platform::ImagePixels pic = Draw(std::string("PatternView1_") + lang.code + ".png");
+        const platform::ImagePixels pic = camera.Draw(std::string("PatternView1_") + lang.code + ".png");
         ASSERT_GT(pic.width, 0);
         // Simple is selected (its cyan marker on top), Full and Expert are blue buttons below.
         const Region top{80, 130, 280, 180};
