@@ -132,6 +132,8 @@ std::vector<SongStyle> BuildStyles() {
     s->holdSteps = 6;
     s->runs = 0.5;
     s->padProgram = 19;
+    // The harpsichord's quills are quiet under the strings: a glockenspiel marks the blocks.
+    s->accentProgram = 9;
     // A shamisen's folk tune on taiko-like toms, fast.
     s = add(Make(2229, "Ronin Wind", "Tomas Reyne", 65, 64, kPhrygianDominant), 34, 107, 106, 0, D::Rock,
             C::Arp, B::Root5, 155, 16, 0.65);
