@@ -5,8 +5,8 @@
 // "/mp3/{id}.mp3") in lowercase hex. The request is passed to the internal /mp3/ location
 // only when the stamp lies within $cadence_window_minutes of the server's clock and the
 // signature matches; else 403. Anything that is not that layout (ids are plain digits) is
-// 404, so no path leaves the song folder. The key is read from $cadence_key_file on every
-// request: replacing that file rotates it.
+// 404, so no path leaves the song folder. The keys are read from $cadence_key_file on every
+// request: replacing that file rotates them.
 
 import crypto from 'crypto';
 import fs from 'fs';
@@ -66,16 +66,17 @@ function sameText(a, b) {
     return diff === 0;
 }
 
-// The first line of the key file without trailing blanks; null when it cannot be read.
-function readKey(file) {
+// The keys of the key file, one a line without trailing blanks: the first signs, the
+// others are still accepted while a rotation reaches every player. Null when the file
+// cannot be read.
+function readKeys(file) {
     let text;
     try {
         text = fs.readFileSync(file, 'utf8');
     } catch (e) {
         return null;
     }
-    const end = text.indexOf('\n');
-    return (end < 0 ? text : text.substring(0, end)).replace(/[\r \t]+$/, '');
+    return text.split('\n').map((line) => line.replace(/[\r \t]+$/, '')).filter((line) => line.length > 0);
 }
 
 function number(r, name) {
@@ -113,17 +114,21 @@ function song(r) {
     }
     const windowMinutes = number(r, 'cadence_window_minutes');
     const zoneMinutes = number(r, 'cadence_stamp_zone_minutes');
-    const key = readKey(r.variables.cadence_key_file);
-    if (!key || isNaN(windowMinutes) || isNaN(zoneMinutes)) {
+    const keys = readKeys(r.variables.cadence_key_file);
+    if (!keys || keys.length === 0 || isNaN(windowMinutes) || isNaN(zoneMinutes)) {
         // The file's name only: its content never reaches a log.
         r.error('cadence: no signing key in ' + r.variables.cadence_key_file + ' or no window and zone set');
         r.return(500);
         return;
     }
     const at = stampToUnix(path.stamp, zoneMinutes);
-    const expected = crypto.createHash('md5').update(key + path.stamp + '/mp3/' + path.file).digest('hex');
-    if (at === null || !inWindow(at, Math.floor(Date.now() / 1000), windowMinutes) ||
-        !sameText(path.signature, expected)) {
+    let signed = false;
+    for (let i = 0; i < keys.length; i++) {
+        const key = keys[i];
+        const expected = crypto.createHash('md5').update(key + path.stamp + '/mp3/' + path.file).digest('hex');
+        signed = sameText(path.signature, expected) || signed;
+    }
+    if (at === null || !inWindow(at, Math.floor(Date.now() / 1000), windowMinutes) || !signed) {
         refuse(r, 403);
         return;
     }

@@ -55,7 +55,8 @@ std::optional<Server> LoadServer(const std::string& name) {
 SignedUrlRule LoadRule() {
     SignedUrlRule rule;
     std::string text;
-    if (!platform::ReadSettingsText(fs::path(CADENCE_SOURCE_DIR) / "deploy" / "signed-url.cfg", text)) return rule;
+    if (!platform::ReadSettingsText(fs::path(CADENCE_SOURCE_DIR) / "deploy" / "signed-url.cfg", text))
+        return rule;
     for (const auto& line : platform::SplitSettings(text)) {
         const std::string value(line.value);
         if (line.key == "window_minutes") rule.windowMinutes = std::stoi(value);

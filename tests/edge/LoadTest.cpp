@@ -116,10 +116,12 @@ TEST(Load, TwoHundredDownloadsAtOnceAreAllServedWhole) {
         SCOPED_TRACE(server.name);
         const LoadResult r = Load(server, song);
         EXPECT_EQ(r.whole, kDownloads) << r.refused << " refused, " << r.failed << " failed";
-        std::printf("%s: %d downloads of %.1f MB at once, %d whole, in %.2f s: %.0f MB/s (load average %.2f)\n",
-                    server.name.c_str(), kDownloads, static_cast<double>(song.size()) / 1e6, r.whole, r.seconds,
-                    r.megabytesPerSecond, load[0]);
-        RecordProperty(server.name + "_megabytes_per_second", std::to_string(static_cast<int>(r.megabytesPerSecond)));
+        std::printf(
+            "%s: %d downloads of %.1f MB at once, %d whole, in %.2f s: %.0f MB/s (load average %.2f)\n",
+            server.name.c_str(), kDownloads, static_cast<double>(song.size()) / 1e6, r.whole, r.seconds,
+            r.megabytesPerSecond, load[0]);
+        RecordProperty(server.name + "_megabytes_per_second",
+                       std::to_string(static_cast<int>(r.megabytesPerSecond)));
     }
 }
 

@@ -69,9 +69,9 @@ TEST_F(NginxEdge, ASongCarriesTheHeadersACdnCachesBy) {
 TEST_F(NginxEdge, RefusalsAreNeverCachedAndAlwaysSized) {
     const std::string stamp = ServerStamp();
     const std::string urls[] = {
-        SignedUrl(-60),                                                   // 403
-        server.Base() + SignedPath("2299.mp3", stamp, key),               // 404 after the check
-        server.Base() + "/" + stamp + "/x/mp3/../../etc/passwd",          // 400 or 404
+        SignedUrl(-60),                                           // 403
+        server.Base() + SignedPath("2299.mp3", stamp, key),       // 404 after the check
+        server.Base() + "/" + stamp + "/x/mp3/../../etc/passwd",  // 400 or 404
     };
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
@@ -112,12 +112,14 @@ class ServeOwn : public ::testing::Test {
   protected:
     void SetUp() override {
         if (ReadFile(SongRoot() / "mp3" / "2210.mp3").empty()) GTEST_SKIP() << "songs are not generated";
-        ASSERT_TRUE(fs::exists(CaFile())) << "run the suite through ctest, its fixtures make the certificates";
+        ASSERT_TRUE(fs::exists(CaFile()))
+            << "run the suite through ctest, its fixtures make the certificates";
         keyFile = scratch.Path() / "keys" / "sign.key";
         WriteFile(keyFile, std::string(keyA) + "\n");
         web = scratch.Path() / "web";
         WriteFile(web / "index.html", "<!doctype html><title>Cadence</title><script src=game.js></script>\n");
-        WriteFile(web / "game.js", "// the game's loader\n" + std::string(4096, ' ') + "console.log('cadence');\n");
+        WriteFile(web / "game.js",
+                  "// the game's loader\n" + std::string(4096, ' ') + "console.log('cadence');\n");
         WriteFile(web / "game.wasm", std::string("\0asm\1\0\0\0", 8));
     }
     void TearDown() override {
@@ -131,11 +133,14 @@ class ServeOwn : public ::testing::Test {
     }
     std::vector<std::string> Options() const {
         const fs::path certs = CaFile().parent_path();
-        return {"--port",      "auto", "--time-port", "auto",
-                "--root",      SongRoot().string(),    "--web-root", web.string(),
-                "--key-file",  keyFile.string(),       "--cert",     (certs / "server.pem").string(),
-                "--cert-key",  (certs / "server.key").string(),      "--ports-file",
-                (scratch.Path() / "ports").string()};
+        return {"--port",       "auto",
+                "--time-port",  "auto",
+                "--root",       SongRoot().string(),
+                "--web-root",   web.string(),
+                "--key-file",   keyFile.string(),
+                "--cert",       (certs / "server.pem").string(),
+                "--cert-key",   (certs / "server.key").string(),
+                "--ports-file", (scratch.Path() / "ports").string()};
     }
     bool Start() {
         auto args = Options();
@@ -166,6 +171,10 @@ TEST_F(ServeOwn, TheKeyIsRotatedByReplacingItsFile) {
     EXPECT_EQ(Fetch(byA).code, 200);
     EXPECT_EQ(Fetch(byB).code, 403);
 
+    // The new key first; the old one stays accepted until every player has the new release.
+    ReplaceFile(keyFile, std::string(keyB) + "\n" + keyA + "\n");
+    EXPECT_EQ(Fetch(byA).code, 200);
+    EXPECT_EQ(Fetch(byB).code, 200);
     ReplaceFile(keyFile, std::string(keyB) + "\n");
     EXPECT_EQ(Serve({"reload"}), 0);
     EXPECT_EQ(Fetch(byA).code, 403);
@@ -178,8 +187,9 @@ TEST_F(ServeOwn, TheKeyIsRotatedByReplacingItsFile) {
     // Neither key, nor a signature, in the configuration or the logs.
     const std::string written = ReadFile(scratch.Path() / "nginx" / "conf" / "nginx.conf") + Logs();
     EXPECT_NE(Logs().find("/***/mp3/2210.mp3"), std::string::npos) << Logs();
-    for (const std::string& secret : {std::string(keyA), std::string(keyB), byA.substr(byA.find(stamp) + 13, 32),
-                                     byB.substr(byB.find(stamp) + 13, 32)}) {
+    for (const std::string& secret :
+         {std::string(keyA), std::string(keyB), byA.substr(byA.find(stamp) + 13, 32),
+          byB.substr(byB.find(stamp) + 13, 32)}) {
         EXPECT_EQ(written.find(secret), std::string::npos) << secret;
     }
 
@@ -211,8 +221,9 @@ TEST_F(ServeOwn, ThePageIsServedWithItsTypesAndIsolated) {
         EXPECT_EQ(reply.Header("cache-control"), "no-cache");
         EXPECT_FALSE(reply.Header("etag").empty());
     }
-    EXPECT_EQ(Fetch(server.Base() + "/play/game.js", {"GET", {"Accept-Encoding: gzip"}}).Header("content-encoding"),
-              "gzip");
+    EXPECT_EQ(
+        Fetch(server.Base() + "/play/game.js", {"GET", {"Accept-Encoding: gzip"}}).Header("content-encoding"),
+        "gzip");
     EXPECT_EQ(Fetch(server.Base() + "/play/missing.js").code, 404);
     const Reply root = Fetch(server.Base() + "/");
     EXPECT_EQ(root.code, 302);

@@ -24,9 +24,9 @@ Played PlayAgainst(const Server& server, const fs::path& scratch) {
     const fs::path log = scratch / ("log-" + server.name + ".txt");
     fs::create_directories(data);
     const std::string cmd = "env CADENCE_CDN_HOST=127.0.0.1:" + std::to_string(server.port) +
-                            " CADENCE_TIME_URL=" + server.TimeUrl() + " CADENCE_CA_FILE=" + CaFile().string() +
-                            " CADENCE_SIGN_KEY=" + Key() + " " + CADENCE_BINARY_DIR +
-                            "/cadence --headless --data-dir " + data.string() +
+                            " CADENCE_TIME_URL=" + server.TimeUrl() +
+                            " CADENCE_CA_FILE=" + CaFile().string() + " CADENCE_SIGN_KEY=" + Key() + " " +
+                            CADENCE_BINARY_DIR + "/cadence --headless --data-dir " + data.string() +
                             " --autoplay --skip-tutorial --song 2211 2>" + log.string();
     Played played;
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -44,7 +44,8 @@ Played PlayAgainst(const Server& server, const fs::path& scratch) {
 int SongsServedByNginx() {
     const std::string log = ReadFile(EdgeDir() / "nginx" / "logs" / "access.log");
     static const std::regex served(R"re("GET /\d{12}/\*\*\*/mp3/2211\.mp3" 200 )re");
-    return static_cast<int>(std::distance(std::sregex_iterator(log.begin(), log.end(), served), std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(log.begin(), log.end(), served), std::sregex_iterator()));
 }
 
 TEST(SameGame, ASongDownloadedFromNginxPlaysAsFromCadenceCdn) {

@@ -161,7 +161,8 @@ TEST_P(EachServer, AHeadRequestAnnouncesTheSongWithoutSendingIt) {
     EXPECT_EQ(reply.code, 200) << reply.error;
     EXPECT_EQ(reply.Header("content-length"), std::to_string(song.size()));
     EXPECT_EQ(reply.body, "");
-    EXPECT_EQ(Fetch(Url(SignedPath("2210.mp3", ServerStamp(-(rule.windowMinutes + 2)), key)), head).code, 403);
+    EXPECT_EQ(Fetch(Url(SignedPath("2210.mp3", ServerStamp(-(rule.windowMinutes + 2)), key)), head).code,
+              403);
 }
 
 TEST_P(EachServer, ARangeGetsJustThoseBytes) {
@@ -182,15 +183,16 @@ TEST_P(EachServer, ARangeGetsJustThoseBytes) {
         const Reply reply = Fetch(url, {"GET", {std::string("Range: ") + c.range}});
         EXPECT_EQ(reply.code, 206) << reply.error;
         EXPECT_TRUE(reply.body == song.substr(c.from, c.length));
-        EXPECT_EQ(reply.Header("content-range"),
-                  "bytes " + std::to_string(c.from) + "-" + std::to_string(c.from + c.length - 1) + "/" + size);
+        EXPECT_EQ(reply.Header("content-range"), "bytes " + std::to_string(c.from) + "-" +
+                                                     std::to_string(c.from + c.length - 1) + "/" + size);
         EXPECT_EQ(reply.Header("content-length"), std::to_string(c.length));
     }
     EXPECT_EQ(Fetch(url, {"GET", {"Range: bytes=" + size + "-"}}).code, 416);
     // A range of a refused URL is still refused.
-    EXPECT_EQ(Fetch(Url(SignedPath("2210.mp3", ServerStamp(), std::string(32, 'x'))), {"GET", {"Range: bytes=0-9"}})
-                  .code,
-              403);
+    EXPECT_EQ(
+        Fetch(Url(SignedPath("2210.mp3", ServerStamp(), std::string(32, 'x'))), {"GET", {"Range: bytes=0-9"}})
+            .code,
+        403);
 }
 
 TEST_P(EachServer, TheTimeServiceAnswersAsTheGameReadsIt) {
@@ -205,7 +207,8 @@ TEST_P(EachServer, TheTimeServiceAnswersAsTheGameReadsIt) {
     EXPECT_EQ(reply->ret, std::vector<std::string>{"SUCCESS::ok"});
     ASSERT_FALSE(reply->data.t.empty());
     EXPECT_EQ(reply->data.t.find_first_not_of("0123456789"), std::string::npos) << reply->data.t;
-    EXPECT_NEAR(static_cast<double>(std::stoll(reply->data.t)), static_cast<double>(platform::UtcNowMs()), 5000.0);
+    EXPECT_NEAR(static_cast<double>(std::stoll(reply->data.t)), static_cast<double>(platform::UtcNowMs()),
+                5000.0);
     // The stamp the game makes of it is one the server takes.
     const auto stamp = UrlPath::ServerStamp(reply->data.t);
     ASSERT_TRUE(stamp);
