@@ -133,14 +133,15 @@ class ServeOwn : public ::testing::Test {
     }
     std::vector<std::string> Options() const {
         const fs::path certs = CaFile().parent_path();
-        return {"--port",       "auto",
-                "--time-port",  "auto",
-                "--root",       SongRoot().string(),
-                "--web-root",   web.string(),
-                "--key-file",   keyFile.string(),
-                "--cert",       (certs / "server.pem").string(),
-                "--cert-key",   (certs / "server.key").string(),
-                "--ports-file", (scratch.Path() / "ports").string()};
+        return {"--port",        "auto",
+                "--time-port",   "auto",
+                "--root",        SongRoot().string(),
+                "--web-root",    web.string(),
+                "--key-file",    keyFile.string(),
+                "--cert",        (certs / "server.pem").string(),
+                "--cert-key",    (certs / "server.key").string(),
+                "--ports-file",  (scratch.Path() / "ports").string(),
+                "--page-origin", kPageOrigin};
     }
     bool Start() {
         auto args = Options();
@@ -154,6 +155,7 @@ class ServeOwn : public ::testing::Test {
                ReadFile(scratch.Path() / "nginx" / "logs" / "error.log");
     }
 
+    static constexpr const char* kPageOrigin = "https://play.cadence.example";
     static constexpr const char* keyA = "firstkeyoftheedgeforcadencesongs";
     static constexpr const char* keyB = "secondkeyafterrotationofthesongs";
     nettest::ScratchDir scratch;
@@ -168,7 +170,9 @@ TEST_F(ServeOwn, TheKeyIsRotatedByReplacingItsFile) {
     const std::string stamp = ServerStamp();
     const std::string byA = server.Base() + SignedPath("2210.mp3", stamp, keyA);
     const std::string byB = server.Base() + SignedPath("2210.mp3", stamp, keyB);
-    EXPECT_EQ(Fetch(byA).code, 200);
+    const Reply first = Fetch(byA);
+    EXPECT_EQ(first.code, 200);
+    EXPECT_EQ(first.Header("access-control-allow-origin"), kPageOrigin);
     EXPECT_EQ(Fetch(byB).code, 403);
 
     // The new key first; the old one stays accepted until every player has the new release.
