@@ -76,7 +76,10 @@ function readKeys(file) {
     } catch (e) {
         return null;
     }
-    return text.split('\n').map((line) => line.replace(/[\r \t]+$/, '')).filter((line) => line.length > 0);
+    // A '#' line is a note, never a key that would sign.
+    return text.split('\n')
+        .map((line) => line.replace(/[\r \t]+$/, ''))
+        .filter((line) => line.length > 0 && line[0] !== '#');
 }
 
 function number(r, name) {
@@ -118,6 +121,7 @@ function song(r) {
     if (!keys || keys.length === 0 || isNaN(windowMinutes) || isNaN(zoneMinutes)) {
         // The file's name only: its content never reaches a log.
         r.error('cadence: no signing key in ' + r.variables.cadence_key_file + ' or no window and zone set');
+        r.headersOut['Cache-Control'] = 'no-store';
         r.return(500);
         return;
     }

@@ -176,12 +176,18 @@ TEST_F(ServeOwn, TheKeyIsRotatedByReplacingItsFile) {
     EXPECT_EQ(Fetch(byB).code, 403);
 
     // The new key first; the old one stays accepted until every player has the new release.
-    ReplaceFile(keyFile, std::string(keyB) + "\n" + keyA + "\n");
+    ReplaceFile(keyFile, "# the next key, then the old one\n" + std::string(keyB) + "\n" + keyA + "\n");
     EXPECT_EQ(Fetch(byA).code, 200);
     EXPECT_EQ(Fetch(byB).code, 200);
     ReplaceFile(keyFile, std::string(keyB) + "\n");
     EXPECT_EQ(Serve({"reload"}), 0);
     EXPECT_EQ(Fetch(byA).code, 403);
+    EXPECT_EQ(Fetch(byB).code, 200);
+
+    // A note in the key file signs nothing.
+    const std::string note = "# rotated";
+    ReplaceFile(keyFile, note + "\n" + keyB + "\n");
+    EXPECT_EQ(Fetch(server.Base() + SignedPath("2210.mp3", stamp, note)).code, 403);
     EXPECT_EQ(Fetch(byB).code, 200);
 
     // A key file that cannot be read is a server fault, never a free pass.
