@@ -13,6 +13,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "gameplay/LongBlock.h"
+#include "music/AudioMgr.h"
 #include "music/AuditionMgr.h"
 #include "music/LoadingMp3Ctrl.h"
 #include "music/Mp3DataMgr.h"
@@ -137,6 +138,8 @@ void BlockLogic::SceneInit() {
     LoadingMp3Ctrl::Instance()->CloseFrom();
     SongWebMgr::Instance()->RemoveSongWeb(lastSongId);
     PlayerLogic::Instance()->GameReady();
+    // The menu music or a song's preview must not play under the run.
+    AudioMgr::Instance()->StopAudition();
     AuditionMgr::Instance()->ClickID = -1;
     // The next run's scene is up: the results of the last one go.
     if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
