@@ -17,6 +17,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessTap.h"
+#include "player/UIGoldLogic.h"
 #include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/SceneDataCtrl.h"
@@ -97,6 +98,40 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         EXPECT_EQ(LogEventDataCtrl::Instance()->Data().SuccesADCount, 1);
         // The next ad is on its way for the next request.
         EXPECT_EQ(AdvertMgr::loadState(), 1);
+    }
+}
+
+TEST(AdvertMgrTest, CoinRewardsFlyInToTheCounterOnlyOutsideARun) {
+    struct Case {
+        ADRewardType type;
+        GameState state;
+        bool flies;
+    };
+    const Case cases[] = {
+        {ADRewardType::Gold, GameState::Wind, true},
+        {ADRewardType::EquipGold, GameState::Wind, true},
+        {ADRewardType::SingIn, GameState::Wind, true},
+        {ADRewardType::TitleGold, GameState::Wind, true},
+        // The coin offer opened from the revive countdown: paid, but the run keeps its state.
+        {ADRewardType::Gold, GameState::Died, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ADRewardTypeName(c.type)) + " in " + std::string(GameStateName(c.state)));
+        AdsGame game;
+        game.RunMs(1000.0);
+        GameLogic::Instance()->SetState(c.state);
+        const int before = Gold();
+        AdsGame::Ads()->UserChoseToWatchAd(c.type, 100);
+        bool flew = false;
+        for (double ms = 0.0; ms < AdsGame::kWholeAdMs + 500.0; ms += 50.0) {
+            game.RunMs(50.0);
+            flew = flew || !UIGoldLogic::Instance()->goldList.empty();
+        }
+        EXPECT_EQ(flew, c.flies);
+        EXPECT_GT(Gold(), before);  // paid at once, not when the coins land
+        game.RunMs(4000.0);
+        EXPECT_TRUE(UIGoldLogic::Instance()->goldList.empty());
+        EXPECT_EQ(GameLogic::Instance()->State(), c.state);
     }
 }
 
