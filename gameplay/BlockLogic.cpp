@@ -176,14 +176,16 @@ void BlockLogic::_Update(int32_t, float t2) {
         if (clip > kEndMarginMs) audioLenth = clip - kEndMarginMs;
     }
     if (audioLenth > 0) {
-        // Progress first: the frame that reaches the end has earned the third star by the
-        // time the end check asks for it.
-        UpdateProgress();
+        // The end check before progress: an endless pass ends on the stars it had before its
+        // last frame (two), as it is handed to the next pass in that frame. A normal run is
+        // not judged until its coin lane is over, by which time its third star is in.
         if (curGameType == GameType::Endless) {
             EndlessEndCheck();
         } else {
             NormalEndCheck();
         }
+        // A new pass starts from nothing: progress 0 changes no star.
+        if (audioLenth > 0) UpdateProgress();
     }
     // An end check may have handed the run on (a new pass, or the menus).
     if (logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun) return;
