@@ -10,6 +10,7 @@
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "music/LoadingMp3Ctrl.h"
 #include "platform/core/Log.h"
 #include "player/UIGoldLogic.h"
 #include "save/EquipDataMgr.h"
@@ -62,6 +63,9 @@ bool UnlockSong(int id) {
     }
     SongViewCtrl::Instance()->ADrefesh(id);
     if (id != 0 && id != -9999) {
+        // The download screen first, as a bought song's: it covers the menus while the song
+        // comes, shows the progress or the failure, and the run starts behind it.
+        LoadingMp3Ctrl::Instance()->SetTitle(true, id, false);
         BlockLogic::Instance()->ToPalyMp3Id = id;
         BlockLogic::Instance()->PrepareBlockAndSong(id, GameType::Normal);
         if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->RefeshList(id);

@@ -17,7 +17,9 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessTap.h"
+#include "music/LoadingMp3Ctrl.h"
 #include "player/UIGoldLogic.h"
+#include "services/AdRewardPayout.h"
 #include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/SceneDataCtrl.h"
@@ -98,6 +100,27 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         EXPECT_EQ(LogEventDataCtrl::Instance()->Data().SuccesADCount, 1);
         // The next ad is on its way for the next request.
         EXPECT_EQ(AdvertMgr::loadState(), 1);
+    }
+}
+
+TEST(AdvertMgrTest, ASongUnlockedByAnAdOpensItsDownloadScreenAtOnce) {
+    // From the song list (menus) and from the results screen's buttons.
+    for (const auto& [type, state] : {std::pair{ADRewardType::Song, GameState::Wind},
+                                      std::pair{ADRewardType::NextSong, GameState::Account},
+                                      std::pair{ADRewardType::OverSong, GameState::Account}}) {
+        SCOPED_TRACE(std::string(ADRewardTypeName(type)));
+        AdsGame game;
+        game.RunMs(1000.0);
+        GameLogic::Instance()->SetState(state);
+        LoadingMp3Ctrl::Instance()->CloseFrom();
+        ASSERT_TRUE(PayAdReward(type, kLockedSong));
+        // Before any answer of the server: the screen covers the menus and says it loads.
+        LoadingMp3Ctrl* loading = LoadingMp3Ctrl::Instance();
+        EXPECT_TRUE(loading->IsOpen);
+        EXPECT_EQ(loading->ShowLoadingSongId, kLockedSong);
+        EXPECT_EQ(loading->title, LoadingMp3Ctrl::LoadingText);
+        EXPECT_EQ(BlockLogic::Instance()->ToPalyMp3Id, kLockedSong);
+        loading->CloseFrom();
     }
 }
 
