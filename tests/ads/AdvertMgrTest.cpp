@@ -251,7 +251,7 @@ TEST(AdvertMgrTest, ThePlayerClosingTheAdWithItsButtonBeforeTheEndIsPaidNothing)
     AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
     frames(120);  // two seconds into the ad
     ASSERT_TRUE(AdsGame::Service()->Presentation().fullScreen);
-    platform::headless::TapNode(frame + 1, "AdsStandIn/FullScreen/Close");
+    platform::headless::TapNode(frame + 1, "AdsStandIn/FullScreen/Card/Close");
     frames(3);
     EXPECT_FALSE(AdsGame::Service()->Presentation().fullScreen);
     EXPECT_FALSE(AdsGame::OverlayUp());
