@@ -130,7 +130,9 @@ void SingInViewCtrl::RefeshSingIn(bool due) {
     SingInView* view = GetSingInView();
     if (!view) return;
     view->SetClaimable(due && !flying_ && !closing_);
-    view->SetMasks(MaskCount(due, SingInDataCtrl::Instance()->data().day));
+    // Today's tile is marked from the claim on, while its coins are still flying.
+    const int day = SingInDataCtrl::Instance()->data().day;
+    view->SetMasks(flying_ ? NextDay(day) : MaskCount(due, day));
 }
 
 void SingInViewCtrl::Claim(int scale) {
@@ -145,7 +147,7 @@ void SingInViewCtrl::Claim(int scale) {
     }
     flying_ = true;
     SingInView* view = GetSingInView();
-    if (view) view->SetClaimable(false);
+    RefeshSingIn(true);
     const glm::vec2 from = view ? view->ItemGoldPos(day - 1) : glm::vec2(0.0f);
     const int coins = reward;
     UIGoldLogic::Instance()->InitUIGold(from, [coins] { OnFlyInLanded(coins); });
