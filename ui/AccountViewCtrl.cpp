@@ -122,9 +122,9 @@ void AccountViewCtrl::OpenFrom() {
     SaveStep step;
     if (GameLogic::Instance()->State() != GameState::Account) {
         PalyedSong();
-        step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins", BlockLogic::Instance()->lastSongId,
-                              GameRunData::Instance()->nowStar, GameRunData::Instance()->sorce,
-                              GameRunData::Instance()->FinallyGetGold()));
+        step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins",
+                              BlockLogic::Instance()->lastSongId, GameRunData::Instance()->nowStar,
+                              GameRunData::Instance()->sorce, GameRunData::Instance()->FinallyGetGold()));
     }
     GameLogic::Instance()->SetState(GameState::Account);
     step.Then([this] { ShowResult(); });
