@@ -30,6 +30,7 @@ struct CdnOptions {
     bool noLength = false;  // song bodies end by closing the connection
     bool chunked = false;   // song bodies go in chunked transfer encoding
     bool emptyBody = false;
+    int paddedMb = 0;      // song bodies carry N MiB of filler after the song
     std::string redirect;  // "http" or "https": songs answer with a redirect to that scheme
     int clockOffsetMinutes = 0;
     bool silentTime = false;
