@@ -104,7 +104,8 @@ TEST(DifficultyLadder, EverySongsLevelIsTheOneItsChartMeasures) {
         ladder.push_back(MeasureSong(song.id, songs.at(song.id).at("levelType"),
                                      std::stoi(patterns.at(song.id).at("interval"))));
     }
-    std::sort(ladder.begin(), ladder.end(), [](const Measure& a, const Measure& b) { return a.score < b.score; });
+    std::sort(ladder.begin(), ladder.end(),
+              [](const Measure& a, const Measure& b) { return a.score < b.score; });
     // The ladder as the content notes show it, easiest first.
     std::printf("| id | level | pattern | tempo | blocks | blocks/s | moves/s | held | difficulty |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");

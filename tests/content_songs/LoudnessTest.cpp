@@ -97,7 +97,8 @@ TEST(Loudness, AWholeClipIsMeasuredAsOneWindow) {
         std::vector<float> stereo(frames * 2);
         for (size_t i = 0; i < frames; ++i) {
             const double t = static_cast<double>(i) / music::kSampleRate;
-            stereo[i * 2] = stereo[i * 2 + 1] = static_cast<float>(c.amplitude * std::sin(2 * std::numbers::pi * 997.0 * t));
+            stereo[i * 2] = stereo[i * 2 + 1] =
+                static_cast<float>(c.amplitude * std::sin(2 * std::numbers::pi * 997.0 * t));
         }
         music::LoudnessFigures whole, gated;
         std::string error;

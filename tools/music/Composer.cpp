@@ -720,6 +720,7 @@ void WriteSection(std::ostringstream& o, const SongStyle& s, const Harmony& h, c
         // Blocks on the lead's notes; a dense chart also takes the bass's beats where the
         // lead starts nothing, in time order so that the least gap holds between all.
         std::vector<std::pair<int, int>> taps;  // step, length in steps (0 = a bass beat)
+        taps.reserve(lead.size() + (s.bassFill ? bass.size() / 4 : 0));
         for (const auto& n : lead) taps.emplace_back(n.step, n.length);
         if (s.bassFill) {
             for (int i = 0; i < static_cast<int>(bass.size()); i += 4) {

@@ -30,7 +30,8 @@ double ClipLoudness(const std::vector<float>& stereo, size_t frames, unsigned lo
     const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
     const double a0 = 1.0 + k / q + k * k;
-    const double pb[3] = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0};
+    const double pb[3] = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0,
+                          (vh - vb * k / q + k * k) / a0};
     const double pa[3] = {1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
     f0 = 38.13547087602444;
     q = 0.5003270373238773;
@@ -40,13 +41,15 @@ double ClipLoudness(const std::vector<float>& stereo, size_t frames, unsigned lo
                           (1.0 - k / q + k * k) / (1.0 + k / q + k * k)};
     const double b[5] = {pb[0], pb[0] * rb[1] + pb[1] * rb[0], pb[0] * rb[2] + pb[1] * rb[1] + pb[2] * rb[0],
                          pb[1] * rb[2] + pb[2] * rb[1], pb[2] * rb[2]};
-    const double a[5] = {pa[0] * ra[0], pa[0] * ra[1] + pa[1] * ra[0], pa[0] * ra[2] + pa[1] * ra[1] + pa[2] * ra[0],
-                         pa[1] * ra[2] + pa[2] * ra[1], pa[2] * ra[2]};
+    const double a[5] = {pa[0] * ra[0], pa[0] * ra[1] + pa[1] * ra[0],
+                         pa[0] * ra[2] + pa[1] * ra[1] + pa[2] * ra[0], pa[1] * ra[2] + pa[2] * ra[1],
+                         pa[2] * ra[2]};
     double energy = 0;
     for (size_t c = 0; c < 2; ++c) {
         double v[5] = {};
         for (size_t i = 0; i < frames; ++i) {
-            v[0] = static_cast<double>(stereo[i * 2 + c]) - a[1] * v[1] - a[2] * v[2] - a[3] * v[3] - a[4] * v[4];
+            v[0] = static_cast<double>(stereo[i * 2 + c]) - a[1] * v[1] - a[2] * v[2] - a[3] * v[3] -
+                   a[4] * v[4];
             const double y = b[0] * v[0] + b[1] * v[1] + b[2] * v[2] + b[3] * v[3] + b[4] * v[4];
             v[4] = v[3];
             v[3] = v[2];
@@ -56,7 +59,8 @@ double ClipLoudness(const std::vector<float>& stereo, size_t frames, unsigned lo
         }
     }
     // The window is the clip rounded up to whole milliseconds: the rest of it is silence.
-    const auto windowFrames = static_cast<double>(static_cast<size_t>(rate * static_cast<double>(clipMs) / 1000.0));
+    const auto windowFrames =
+        static_cast<double>(static_cast<size_t>(rate * static_cast<double>(clipMs) / 1000.0));
     const double mean = energy / std::max(windowFrames, static_cast<double>(frames));
     return mean > 0 ? 10.0 * std::log10(mean) - 0.691 : -HUGE_VAL;
 }

@@ -126,8 +126,8 @@ std::vector<SongStyle> BuildStyles() {
     add(Make(2227, "Coral Carnival", "Tomas Reyne", 88, 60, kMajor), 33, 25, 114, 0, D::Soca, C::Strum,
         B::Root5, 135, 16, 0.6);
     // Baroque: a harpsichord's running sixteenths over strings.
-    s = add(Make(2228, "Gilded Storm", "Ada Quill", 92, 62, kHarmonicMinor), 32, 48, 6, 0, D::March,
-            C::Arp, B::Eighths, 150, 8, 0.8);
+    s = add(Make(2228, "Gilded Storm", "Ada Quill", 92, 62, kHarmonicMinor), 32, 48, 6, 0, D::March, C::Arp,
+            B::Eighths, 150, 8, 0.8);
     s->bassFill = true;
     s->holdSteps = 6;
     s->runs = 0.5;

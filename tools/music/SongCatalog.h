@@ -53,7 +53,7 @@ struct SongStyle {
     // song's tempo must put every unit on a synth block (grid a multiple of 8).
     int swing = 16;
     bool sevenths = false;
-    double leadDensity = 0.6;   // chance of a new note on an eighth
+    double leadDensity = 0.6;  // chance of a new note on an eighth
     // Chance that an offbeat eighth of the lead splits into two sixteenths, in every section;
     // 0 = only in the choruses of slower songs, a quarter of the time.
     double runs = 0;
@@ -65,7 +65,7 @@ struct SongStyle {
     // The voice of the octave double in later choruses; -1 = the lead's. A lead whose high
     // octave starts slower than its own note would flam against it on every block.
     int doubleProgram = -1;
-    bool loop = false;    // menu music: a calm loop without a chart
+    bool loop = false;  // menu music: a calm loop without a chart
     int loopBars = 16;
 };
 
