@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/WeaponTexts.h"
 #include "frame/AtlasMgr.h"
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
@@ -360,8 +361,9 @@ void OreView::ShowTip(int i) {
     tw::KillTweensOf(tip->Handle());
     tip->SetActive(true);
     tip->SetLocalScale(1.0f);
-    if (tipName) tipName->text = equip.equipName;
-    if (tipDes) tipDes->text = equip.describe;
+    const WeaponTexts texts = WeaponTextsOf(equip.id);
+    if (tipName) tipName->text = texts.name.empty() ? equip.equipName : texts.name;
+    if (tipDes) tipDes->text = texts.describe.empty() ? equip.describe : texts.describe;
     platform::Node* iconNode = tipIcon ? tipIcon->GetNode() : nullptr;
     if (tipIcon) {
         tipIcon->sprite = AtlasMgr::Instance()->GetEquipSprite(equip.icon);

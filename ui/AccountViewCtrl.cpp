@@ -81,6 +81,8 @@ void AccountViewCtrl::SetLanguage() {
     if (auto* t = view->FindCom<platform::Text>("songLines/diamonds/label")) {
         t->text = lang->GetString(LanguageID::game_coins);
     }
+    if (auto* t = view->FindCom<platform::Text>("songLines/prefect/label"))
+        t->text = lang->GetString(LanguageID::check_blocks);
     if (view->accountList) view->accountList->SetLanguage();
     const Country country = lang->m_Country;
     view->MirrorLines(country == Country::Arabic || country == Country::Farsi);
@@ -155,8 +157,10 @@ void AccountViewCtrl::OpenFrom() {
     player->HideBullet();
     if (view && tutorial) view->ShowReStart(false);
 
+    // Only a run that beat the stored best is told it is a new one.
+    const bool newBest = run->sorce > user->GetTopScore(song);
     user->SetTopScore(song, run->sorce);
-    if (view) view->SetBestScore(user->GetTopScore(song));
+    if (view) view->SetBestScore(user->GetTopScore(song), newBest);
 
     if (coins != 0) {
         AnalyticsMgr::Instance()->LoginEvent(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/LanguageMgr.h"
 #include "config/SongList.h"
 #include "frame/AtlasMgr.h"
 #include "frame/CommonComs.h"
@@ -153,8 +154,10 @@ void AccountsView::SetSongHeader(int songId) {
     }
 }
 
-void AccountsView::SetBestScore(int best) {
-    if (bestScore) bestScore->text = fmt::format("NEW BEST SCORE:{}", best);
+void AccountsView::SetBestScore(int best, bool newBest) {
+    if (!bestScore) return;
+    const LanguageID line = newBest ? LanguageID::check_newbest : LanguageID::check_best;
+    bestScore->text = fmt::format(fmt::runtime(LanguageMgr::Instance()->GetString(line)), best);
 }
 
 void AccountsView::SetScore(int score) {

@@ -149,11 +149,12 @@ TEST_F(AccountViewTest, SettlingPaysTheRunOnceAndRecordsItForTheSongPlayed) {
     EXPECT_TRUE(Shown(View()->Stars[1]));
     EXPECT_FALSE(Shown(View()->Stars[2]));
 
-    // A worse run later: the line still shows the stored best, and +0 pays and logs nothing.
+    // A worse run later: the line shows the stored best, not as a new one, and +0 pays and
+    // logs nothing.
     AccountViewCtrl::Instance()->DisposeFrom();
     Run(2209, 0, 0, 0);
     AccountViewCtrl::Instance()->OpenFrom();
-    EXPECT_EQ(View()->bestScore->text, "NEW BEST SCORE:420");
+    EXPECT_EQ(View()->bestScore->text, "BEST SCORE:420");
     EXPECT_EQ(View()->diamonText->text, "+0");
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::Account);  // no fly-in to take it over
     EXPECT_EQ(user->GetAllGold(), before + 68);
