@@ -155,6 +155,10 @@ TEST_F(AccountViewTest, SettlingPaysTheRunOnceAndRecordsItForTheSongPlayed) {
     Run(2209, 0, 0, 0);
     AccountViewCtrl::Instance()->OpenFrom();
     EXPECT_EQ(View()->bestScore->text, "BEST SCORE:420");
+    // The third statistic row says what it counts.
+    auto* blocksLabel = View()->FindCom<platform::Text>("songLines/prefect/label");
+    ASSERT_NE(blocksLabel, nullptr);
+    EXPECT_EQ(blocksLabel->text, "Blocks hit");
     EXPECT_EQ(View()->diamonText->text, "+0");
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::Account);  // no fly-in to take it over
     EXPECT_EQ(user->GetAllGold(), before + 68);
