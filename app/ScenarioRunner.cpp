@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -266,7 +267,10 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ClockSetStep& s) {
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Run(const ClockAdvanceStep& s) {
-    platform::AdvanceWallClock(s.ms);
+    // Many shifts in a row stop at the ends of the years a clock step may set.
+    const int64_t now = platform::UtcNowMs();
+    const int64_t target = std::clamp(now, int64_t{0}, kLatestScenarioClockMs) + s.ms;
+    platform::AdvanceWallClock(std::clamp(target, int64_t{0}, kLatestScenarioClockMs) - now);
     return Outcome::Next;
 }
 

@@ -3,8 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "platform/core/Clock.h"
 
@@ -143,11 +144,21 @@ ScenarioDuration TakeDuration(Words& w, bool framesAllowed, std::string_view usa
                         std::string(framesAllowed ? "s, ms or frames" : "s or ms") +
                         "): " + std::string(usage)};
     }
-    if (unit == "s" || unit == "sec" || unit == "second" || unit == "seconds") return {amount, false};
-    if (unit == "ms") return {amount / 1000.0, false};
+    const auto seconds = [&](double value) -> ScenarioDuration {
+        if (value > kMaxScenarioSeconds) {
+            throw LineError{"'" + t.text + "' is longer than a day of game time: " + std::string(usage)};
+        }
+        return {value, false};
+    };
+    if (unit == "s" || unit == "sec" || unit == "second" || unit == "seconds") return seconds(amount);
+    if (unit == "ms") return seconds(amount / 1000.0);
     if (framesAllowed && (unit == "frame" || unit == "frames")) {
         if (std::trunc(amount) != amount)
             throw LineError{"a count of frames is a whole number, not " + number};
+        if (amount > static_cast<double>(kMaxScenarioFrames)) {
+            throw LineError{"'" + number + " frames' is more than --frames takes (" +
+                            std::to_string(kMaxScenarioFrames) + ")"};
+        }
         return {amount, true};
     }
     throw LineError{"'" + unit + "' is not a unit of time here (" +
@@ -250,6 +261,13 @@ int64_t TakeClockShift(Words& w, std::string_view usage) {
         if (unit == "m" || unit == "min" || unit == "minute" || unit == "minutes") unitMs = 60000;
         if (unit == "s" || unit == "second" || unit == "seconds") unitMs = 1000;
         if (unitMs == 0) throw LineError{"'" + unit + "' is not d, h, m or s: " + std::string(usage)};
+        // Checked before multiplying: a shift past every date a clock step can set is refused,
+        // never wrapped round.
+        if (n > kLatestScenarioClockMs / unitMs || n < -kLatestScenarioClockMs / unitMs ||
+            std::abs(total + n * unitMs) > kLatestScenarioClockMs) {
+            throw LineError{"'" + number + unit +
+                            "' moves the clock past the years 1970 to 9999: " + std::string(usage)};
+        }
         total += n * unitMs;
         any = true;
     }
@@ -541,14 +559,36 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
 }
 
 std::optional<Scenario> LoadScenario(const std::filesystem::path& path, std::string& error) {
+    // Only a plain file is read, and only so much of it: a folder, a device that never ends
+    // or a pipe that never closes is refused before it is opened.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = path.string() + ": cannot read the scenario";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path.string() + ": the scenario is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot read the scenario";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str(), path.string(), error);
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = path.string() + ": cannot read the scenario";
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScenarioBytes) {
+        error = path.string() + ": the scenario is larger than " + std::to_string(kMaxScenarioBytes >> 20) +
+                " MiB";
+        return std::nullopt;
+    }
+    return ParseScenario(text, path.string(), error);
 }
 
 }  // namespace app

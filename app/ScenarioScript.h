@@ -18,6 +18,13 @@
 
 namespace app {
 
+// What a script may ask for, the same as the command line allows: a frame count as --frames
+// takes, at most a day of game time in one wait, a clock between 1970 and the end of 9999.
+inline constexpr size_t kMaxScenarioBytes = size_t{4} << 20;
+inline constexpr int64_t kMaxScenarioFrames = int64_t{1} << 40;
+inline constexpr double kMaxScenarioSeconds = 86400.0;
+inline constexpr int64_t kLatestScenarioClockMs = int64_t{253402300799} * 1000;  // 9999-12-31 23:59:59 UTC
+
 // A place on the screen: a node's centre (by path) or a point in canvas units (720 across
 // the screen, origin bottom-left).
 struct ScenarioTarget {

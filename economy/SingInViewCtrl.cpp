@@ -14,6 +14,7 @@
 #include "player/Equip.h"
 #include "player/PreviewEquip.h"
 #include "player/UIGoldLogic.h"
+#include "save/SaveStep.h"
 #include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
@@ -154,7 +155,9 @@ void SingInViewCtrl::Claim(int scale) {
 }
 
 void SingInViewCtrl::OnFlyInLanded(int coins) {
-    // The record first: its write announces the close.
+    // The claimed day and its coins reach the disk together; the close and the coin display
+    // follow once they are there.
+    SaveStep step(fmt::format("sign-in day claimed, {} coins paid", coins));
     SingInDataCtrl::Instance()->SingIn();
     UserDataCtrl::Instance()->AddGold(coins);
     LogCoinGain(coins);

@@ -15,6 +15,7 @@
 #include "player/UIGoldLogic.h"
 #include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
+#include "save/SaveStep.h"
 #include "save/SceneDataCtrl.h"
 #include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
@@ -94,6 +95,8 @@ bool Revive() {
 }  // namespace
 
 bool PayAdReward(ADRewardType type, int idOrCount) {
+    // What the ad pays reaches the disk in one step, and shows once it is there.
+    SaveStep step(fmt::format("ad reward {} ({}) paid", ADRewardTypeName(type), idOrCount));
     switch (type) {
         case ADRewardType::Song:
         case ADRewardType::NextSong:

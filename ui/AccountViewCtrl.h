@@ -40,7 +40,10 @@ class AccountViewCtrl : public ViewCtrl<AccountViewCtrl> {
     AccountsView* GetAccountsView() const { return ViewAs<AccountsView>(); }
 
   private:
+    bool newBest_ = false;  // the run recorded last beat the stored best score
     void PalyedSong();
+    // Shows the recorded result, once it is on the disk.
+    void ShowResult();
     void BackClick();
     void ResetStart();
     void ClickBox();

@@ -11,6 +11,7 @@
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Text.h"
 #include "save/LogEventDataCtrl.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
@@ -158,6 +159,8 @@ void DiedViewCtrl::NoThanks() {
 void DiedViewCtrl::GoldBuy() {
     Stop = true;
     AudioMgr::Instance()->BtnSoun();
+    // The coins and the revive reach the disk together; the run resumes once they are there.
+    SaveStep step;
     if (!UserDataCtrl::Instance()->Buy(ReviveCost)) {
         // Nothing spent; the countdown waits while the coin offer is open.
         Stop = false;
@@ -170,10 +173,13 @@ void DiedViewCtrl::GoldBuy() {
         {AnalyticsParam::Text(AnalyticsParamName::Coin_cost_type, CoinCostType::Revival),
          AnalyticsParam::Integer(AnalyticsParamName::Coin_cost_value, ReviveCost)});
     LogRevival();
-    GameRunData::Instance()->RecoverHealth();
-    CloseFrom();
-    GameRunViewCtrl::Instance()->SetGuideState(true);
-    GameRunViewCtrl::Instance()->SetHeathValue();
-    GameLogic::Instance()->SetState(GameState::AdsWait);
+    step.Name(fmt::format("{} coins paid for a revive", ReviveCost));
     LogEventDataCtrl::Instance()->LogResurgence(BlockLogic::Instance()->lastSongId);
+    step.Then([this] {
+        GameRunData::Instance()->RecoverHealth();
+        CloseFrom();
+        GameRunViewCtrl::Instance()->SetGuideState(true);
+        GameRunViewCtrl::Instance()->SetHeathValue();
+        GameLogic::Instance()->SetState(GameState::AdsWait);
+    });
 }
