@@ -23,7 +23,7 @@ class OreListItem : public ItemView {
 
     int equipID = 0;  // 0: the row shows no weapon
     std::string iconName;
-    std::string tableName_;      // the weapon table's English, where the language table has none
+    std::string tableName_;  // the weapon table's English, where the language table has none
     std::string tableDescribe_;
     int oreNum = 0;   // ore count shown
     int needNum = 0;  // the weapon's `cost`

@@ -96,4 +96,3 @@ class SceneEquipView : public ListView {
     bool scrollUpdate_ = false;
     bool wrapping_ = false;  // the wrap's own content move is not wrapped again
 };
-

@@ -8,8 +8,8 @@
 
 #include "config/LanguageMgr.h"
 #include "economy/SceneEquipViewCtrl.h"
-#include "economy/WeaponTexts.h"
 #include "economy/SingInViewCtrl.h"
+#include "economy/WeaponTexts.h"
 #include "frame/MessageCtrl.h"
 #include "gameplay/GameLogic.h"
 #include "platform/render/TextLayout.h"
