@@ -125,6 +125,9 @@ void AccountViewCtrl::OpenFrom() {
     // on the disk, stars, best score and coins together, before the screen shows it.
     SaveStep step;
     if (GameLogic::Instance()->State() != GameState::Account) {
+        // Taken now: the ore mine marks the tutorial done right after opening this screen,
+        // before a window's frame shows the result.
+        tutorialRun_ = NoviceGuide::Instance()->IsNoviceGuide();
         PalyedSong();
         step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins",
                               BlockLogic::Instance()->lastSongId, GameRunData::Instance()->nowStar,
@@ -145,7 +148,7 @@ void AccountViewCtrl::ShowResult() {
     PlayerLogic* player = PlayerLogic::Instance();
     const int32_t song = blocks->lastSongId;
     const int coins = run->FinallyGetGold();
-    const bool tutorial = NoviceGuide::Instance()->IsNoviceGuide();
+    const bool tutorial = tutorialRun_;
     const bool endless = BlockLogic::curGameType == GameType::Endless;
 
     if (view) {
