@@ -80,7 +80,9 @@ void BuildStartScene(platform::SceneGraph& graph) {
     oreCamera->fieldOfView = 60.0f;
     oreCamera->nearClip = 0.1f;
     oreCamera->farClip = 50.0f;
-    oreCamera->cullingMask = LayerBit(kLayerOre);
+    // The strike's burst of gems (an effect at the rock) shows through it too; the run's effects
+    // are far from its view.
+    oreCamera->cullingMask = LayerBit(kLayerOre) | LayerBit(kLayer3DEffect);
     oreCamera->depth = 15.0f;
     oreCamera->clear = Camera::Clear::Depth;
 
