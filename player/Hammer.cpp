@@ -6,6 +6,7 @@
 #include "frame/LoadMgrAssets.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/tween/TransformTweens.h"
 #include "player/EffectMgr.h"
@@ -29,13 +30,18 @@ Hammer::Hammer() {
         ore->SetLayerRecursive(platform::kLayerOre);
         oreObj = ore->Handle();
     }
+    if (platform::Node* camera = CommonComs::MainObj->Find("OreCamera")) oreCamera = camera->Handle();
     ShowHammerState(false);
 }
 
 void Hammer::ShowHammerState(bool state) {
     platform::Node* hammer = hammerObj.Get();
     platform::Node* ore = oreObj.Get();
-    // Hidden ones are also switched off: nothing of the ore screen runs during a song.
+    // Hidden ones are also switched off: nothing of the ore screen runs during a song, and its
+    // camera draws only while the mine is up.
+    if (platform::Node* node = oreCamera.Get()) {
+        if (auto* camera = node->GetComponent<platform::Camera>()) camera->SetEnabled(state);
+    }
     if (!state) {
         if (hammer) {
             hammer->SetPosition(hidePos);

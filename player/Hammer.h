@@ -26,6 +26,7 @@ class Hammer {
 
     platform::NodeHandle hammerObj;
     platform::NodeHandle oreObj;
+    platform::NodeHandle oreCamera;  // the start scene's "OreCamera", when there is one
     platform::fx::Animator* animator = nullptr;
     platform::tween::Tween jumpTweener;
 
