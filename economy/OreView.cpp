@@ -12,6 +12,7 @@
 #include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Camera.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/PropertyTweens.h"
@@ -349,7 +350,11 @@ void OreView::RefreshTipEquip(int i) {
 void OreView::ShowTip(int i) {
     const EquipList& equip = oreEquipArr[static_cast<size_t>(i)];
     OreListItem* row = i < RowCount() ? items[static_cast<size_t>(i)].get() : nullptr;
+    // The rock and the hammer are drawn over the interface: they step aside while the panel
+    // presents the weapon, and come back once it has gone.
+    ShowRockAndHammer(false);
     auto finish = Guarded(LifeToken(), [this, i, row] {
+        ShowRockAndHammer(true);
         auto end = Guarded(LifeToken(), [this, i] { EndPresentation(i); });
         if (row) {
             row->PlayUnlock(end);
@@ -404,6 +409,12 @@ void OreView::ShowTip(int i) {
         finish();
     });
     seq.SetLink(tip->Handle());
+}
+
+void OreView::ShowRockAndHammer(bool on) {
+    // Only their camera: the hammer's strike goes on, and its end still chains the next one.
+    platform::Node* node = CommonComs::MainObj ? CommonComs::MainObj->Find("OreCamera") : nullptr;
+    if (auto* camera = node ? node->GetComponent<platform::Camera>() : nullptr) camera->SetEnabled(on);
 }
 
 void OreView::EndPresentation(int /*i*/) {
