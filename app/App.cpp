@@ -37,6 +37,7 @@
 #include "platform/uikit/UiLayout.h"
 #include "player/NoviceGuide.h"
 #include "player/VibrateTool.h"
+#include "save/SaveStep.h"
 
 namespace app {
 namespace {
@@ -82,6 +83,8 @@ bool OpenStorage(const AppOptions& options, std::string& error) {
         return false;
     }
     platform::SetPrefs(std::move(store));
+    // A kill may have cut a save's file short behind its committed copy.
+    ReconcileSaves();
     return true;
 }
 
@@ -170,6 +173,8 @@ int RunApp(const AppOptions& options) {
     }
     std::unique_ptr<platform::Backend> backend =
         options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
+    // A window's frames never wait for the disk; exact headless frames do, so runs repeat.
+    SetSaveStepsWait(options.headless);
     platform::BackendConfig config;
     config.frameSeconds = options.frameMs / 1000.0;
     config.frameClock = options.frameClock;

@@ -321,16 +321,23 @@ bool TakeTextMatch(Words& w, std::string_view usage) {
     throw LineError{std::string("expected '=' or 'contains': ") + std::string(usage)};
 }
 
+// A clip's name, or "none" (empty).
+std::string TakeMusicName(Words& w, std::string_view usage) {
+    Token name = w.Take("a clip's name or none: " + std::string(usage));
+    return !name.quoted && Lower(name.text) == "none" ? std::string() : name.text;
+}
+
 constexpr std::string_view kTapUsage = "tap PATH|X,Y [within S]";
 constexpr std::string_view kDragUsage = "drag FROM to TO [over 0.5s|over 20 frames]";
 constexpr std::string_view kWaitUsage =
     "wait 30 frames | wait 2s | wait until visible|hidden PATH [within S] | wait until state STATE [within "
-    "S]";
+    "S] | wait until music NAME|none [within S]";
 constexpr std::string_view kClockUsage = "clock 2026-12-24 09:30[:00] | clock advance 1d 2h 30m";
 constexpr std::string_view kZoneUsage = "zone +8 | zone -03:30 | zone UTC";
 constexpr std::string_view kCheckUsage =
     "check text PATH = \"…\" | check text PATH contains \"…\" | check save FILE.FIELD = VALUE | "
-    "check state STATE | check visible PATH | check hidden PATH | check layout [all languages]";
+    "check state STATE | check visible PATH | check hidden PATH | check music NAME|none | "
+    "check layout [all languages]";
 
 ScenarioAction ParseCheck(Words& w) {
     Token kind = w.Take("what to check: " + std::string(kCheckUsage));
@@ -367,6 +374,12 @@ ScenarioAction ParseCheck(Words& w) {
     if (k == "visible" || k == "hidden") {
         CheckVisibleStep s{TakePath(w, "check visible|hidden PATH"), k == "visible"};
         w.End("check visible|hidden PATH");
+        return s;
+    }
+    if (k == "music") {
+        constexpr std::string_view usage = "check music NAME|none (check music 2209)";
+        CheckMusicStep s{TakeMusicName(w, usage)};
+        w.End(usage);
         return s;
     }
     if (k == "layout") {
@@ -413,6 +426,9 @@ ScenarioAction ParseStep(Words& w) {
             } else if (w.Accept("state")) {
                 s.what = WaitUntilStep::What::State;
                 s.state = TakeState(w, kWaitUsage);
+            } else if (w.Accept("music")) {
+                s.what = WaitUntilStep::What::Music;
+                s.text = TakeMusicName(w, kWaitUsage);
             } else if (w.Accept("text")) {
                 s.what = WaitUntilStep::What::Text;
                 s.path = TakePath(w, kWaitUsage);

@@ -54,11 +54,11 @@ struct WaitStep {
     ScenarioDuration length;
 };
 struct WaitUntilStep {
-    enum class What { Visible, Hidden, State, Text } what = What::Visible;
+    enum class What { Visible, Hidden, State, Text, Music } what = What::Visible;
     std::string path;
     GameState state = GameState::None;
     bool contains = false;  // Text: contains `text` rather than equals it
-    std::string text;
+    std::string text;  // Music: the clip's name, empty for none
     double within = 10.0;
 };
 struct ClockSetStep {
@@ -91,6 +91,11 @@ struct CheckVisibleStep {
     std::string path;
     bool visible = true;
 };
+// What the music source plays: a clip's name (the built-in music is named by its song id),
+// or nothing ("none": stopped, paused or without a clip).
+struct CheckMusicStep {
+    std::string clip;  // empty: none
+};
 struct CheckLayoutStep {
     bool allLanguages = false;
 };
@@ -107,7 +112,7 @@ struct AutoplayStep {
 using ScenarioAction =
     std::variant<TapStep, DragStep, WaitStep, WaitUntilStep, ClockSetStep, ClockAdvanceStep, ZoneStep,
                  LanguageStep, CheckTextStep, CheckSaveStep, CheckStateStep, CheckVisibleStep,
-                 CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep>;
+                 CheckMusicStep, CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep>;
 
 struct ScenarioStep {
     int line = 0;

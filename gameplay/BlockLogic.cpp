@@ -13,6 +13,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "gameplay/LongBlock.h"
+#include "music/AudioMgr.h"
 #include "music/AuditionMgr.h"
 #include "music/LoadingMp3Ctrl.h"
 #include "music/Mp3DataMgr.h"
@@ -159,6 +160,8 @@ void BlockLogic::SceneInit() {
     LoadingMp3Ctrl::Instance()->CloseFrom();
     SongWebMgr::Instance()->RemoveSongWeb(lastSongId);
     PlayerLogic::Instance()->GameReady();
+    // The menu music or a song's preview must not play under the run.
+    AudioMgr::Instance()->StopAudition();
     AuditionMgr::Instance()->ClickID = -1;
     // The next run's scene is up: the results of the last one go.
     if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
@@ -195,14 +198,16 @@ void BlockLogic::_Update(int32_t, float t2) {
         if (clip > kEndMarginMs) audioLenth = clip - kEndMarginMs;
     }
     if (audioLenth > 0) {
-        // Progress first: the frame that reaches the end has earned the third star by the
-        // time the end check asks for it.
-        UpdateProgress();
+        // The end check before progress: an endless pass ends on the stars it had before its
+        // last frame (two), as it is handed to the next pass in that frame. A normal run is
+        // not judged until its coin lane is over, by which time its third star is in.
         if (curGameType == GameType::Endless) {
             EndlessEndCheck();
         } else {
             NormalEndCheck();
         }
+        // A new pass starts from nothing: progress 0 changes no star.
+        if (audioLenth > 0) UpdateProgress();
     }
     // An end check may have handed the run on (a new pass, or the menus).
     if (logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun) return;

@@ -191,10 +191,12 @@ TEST_F(SongEnd, ThreeStarsOnAThreeStarSongChainAnEndlessPass) {
     ASSERT_TRUE(FramesUntil([&] { return logic->State() == GameState::BlockRun; }, 600));
     EXPECT_EQ(logic->LastState(), GameState::RunWait);
     EXPECT_EQ(GameRunData::Instance()->sorce, 123);
-    // It ends straight into the next pass, with no coin lane.
+    // It ends straight into the next pass, with no coin lane, and on two stars: the end
+    // check hands it on before the last frame's progress would give the third.
     ASSERT_TRUE(FramesUntil([&] { return logic->State() != GameState::BlockRun; }, 60 * 14));
     EXPECT_EQ(logic->LastState(), GameState::BlockRun);
     EXPECT_EQ(logic->State(), GameState::Wind);
+    EXPECT_EQ(GameRunData::Instance()->nowStar, 2);
     EXPECT_EQ(BlockLogic::curGameType, GameType::Endless);
     ASSERT_TRUE(FramesUntil([&] { return logic->State() == GameState::BlockRun; }, 600));
     EXPECT_LT(blocks->blockPlayTime, 1000);

@@ -184,15 +184,25 @@ TEST(ScriptCommandLine, InTheWindowTheSameWalkTakesItsPictures) {
     }
 }
 
-// Every walk kept under tests/scenarios/walks passes on a fresh profile, headless.
+// Every walk kept under tests/scenarios/walks passes on a fresh profile, headless. A walk whose
+// first line is "# options: --skip-tutorial" starts with those options.
 class KeptWalks : public ::testing::TestWithParam<std::string> {};
+
+std::string WalkOptions(const fs::path& file) {
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    constexpr std::string_view kOptions = "# options:";
+    return first.starts_with(kOptions) ? " " + first.substr(kOptions.size()) : std::string();
+}
 
 TEST_P(KeptWalks, Pass) {
     testing_support::TempDir dir;
     const fs::path file = fs::path(CADENCE_SOURCE_DIR) / "tests/scenarios/walks" / GetParam();
-    const ProgramRun r = Program(
-        "cadence", "--headless --data-dir " + (dir.Path() / "data").string() + " --script " + file.string(),
-        dir.Path());
+    const ProgramRun r = Program("cadence",
+                                 "--headless --data-dir " + (dir.Path() / "data").string() + " --script " +
+                                     file.string() + WalkOptions(file),
+                                 dir.Path());
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("scenario passed"), std::string::npos) << r.out << r.err;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Command-line options of cadence-cdn.
 
+#include "tools/cdn/SignedUrlRule.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +21,7 @@ struct CdnOptions {
     std::filesystem::path cert;
     std::filesystem::path certKey;
     std::filesystem::path readyFile;
-    int windowMinutes = 30;
+    int windowMinutes = kWindowMinutes;
     // Fault injection.
     int delayMs = 0;
     int status = 0;       // 0: normal replies
