@@ -181,9 +181,9 @@ void AccountsView::MirrorLines(bool rightToLeft) {
     for (const auto& line : lines->Children()) {
         for (const auto& part : line->Children()) {
             if (auto* rt = part->GetComponent<platform::RectTransform>()) {
-                rt->anchorMin.x = 1.0f - rt->anchorMin.x;
-                rt->anchorMax.x = 1.0f - rt->anchorMax.x;
-                rt->pivot.x = 1.0f - rt->pivot.x;
+                rt->SetAnchors({1.0f - rt->AnchorMin().x, rt->AnchorMin().y},
+                               {1.0f - rt->AnchorMax().x, rt->AnchorMax().y});
+                rt->SetPivot({1.0f - rt->Pivot().x, rt->Pivot().y});
                 rt->SetAnchoredPositionX(-rt->AnchoredPosition().x);
             }
             if (auto* t = part->GetComponent<platform::Text>()) {

@@ -384,7 +384,7 @@ TEST_F(AccountViewTest, RightToLeftLanguagesReadTheStatisticsFromTheRight) {
         const bool rtl = country == Country::Arabic;
         EXPECT_EQ(label->alignment,
                   rtl ? platform::TextAnchor::MiddleRight : platform::TextAnchor::MiddleLeft);
-        EXPECT_EQ(value->pivot.x, rtl ? 0.0f : 1.0f);
+        EXPECT_EQ(value->Pivot().x, rtl ? 0.0f : 1.0f);
         EXPECT_EQ(label->text, rtl ? "كومبو" : "Combo");
         AccountViewCtrl::Instance()->DisposeFrom();
     }
