@@ -59,15 +59,19 @@ bool MeshPass::Init(std::string* error, TextureCache& textures, RenderStats& sta
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, uv)));
     // The model matrix stays the identity (attributes 3 to 6 read their constant values); the
     // colour comes with each vertex.
     glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, color)));
     glBindVertexArray(0);
     return true;
 }
@@ -240,7 +244,8 @@ bool MeshPass::DrawMerged(const std::vector<Item>& items, size_t from, size_t to
         const glm::vec4 color = items[i].instance.color;
         const auto base = static_cast<uint32_t>(batchVertices_.size());
         for (const MeshVertex& v : mesh.vertices) {
-            batchVertices_.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), turn * v.normal, v.uv, color});
+            batchVertices_.push_back(
+                {glm::vec3(m * glm::vec4(v.position, 1.0f)), turn * v.normal, v.uv, color});
         }
         for (uint32_t index : mesh.indices) batchIndices_.push_back(base + index);
     }
