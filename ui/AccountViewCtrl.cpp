@@ -117,16 +117,13 @@ void AccountViewCtrl::PalyedSong() {
 }
 
 void AccountViewCtrl::OpenFrom() {
-    // The result is recorded once per run (the screen opens again after the ore mine), and is
-    // on the disk, stars, best score and coins together, before the screen shows it.
+    // The result is on the disk, stars, best score and coins together, before the screen
+    // shows it.
     SaveStep step;
-    if (GameLogic::Instance()->State() != GameState::Account) {
-        PalyedSong();
-        step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins",
-                              BlockLogic::Instance()->lastSongId, GameRunData::Instance()->nowStar,
-                              GameRunData::Instance()->sorce, GameRunData::Instance()->FinallyGetGold()));
-    }
-    GameLogic::Instance()->SetState(GameState::Account);
+    PalyedSong();
+    GameRunData* run = GameRunData::Instance();
+    step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins", BlockLogic::Instance()->lastSongId,
+                          run->nowStar, run->sorce, run->FinallyGetGold()));
     step.Then([this] { ShowResult(); });
 }
 
