@@ -124,6 +124,8 @@ void AccountViewCtrl::OpenFrom() {
     GameRunData* run = GameRunData::Instance();
     step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins", BlockLogic::Instance()->lastSongId,
                           run->nowStar, run->sorce, run->FinallyGetGold()));
+    // Settled: the run is over at once, though the screen may show a frame later.
+    GameLogic::Instance()->SetState(GameState::Account);
     step.Then([this] { ShowResult(); });
 }
 
