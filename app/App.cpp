@@ -158,6 +158,15 @@ int RunApp(const AppOptions& options) {
             return 2;
         }
     }
+    // So is a film that could not be kept.
+    std::optional<Film> film;
+    if (options.film) {
+        film.emplace(*options.film, options.filmEverySeconds);
+        if (!film->Open(error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenStorage(options, error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
@@ -238,14 +247,7 @@ int RunApp(const AppOptions& options) {
             lastDrawSeconds = ThreadCpuSeconds() - drawStart;
         });
 
-    std::optional<Film> film;
-    if (options.film && renderer) {
-        film.emplace(*options.film, options.filmEverySeconds);
-        if (!film->Open(error)) {
-            std::fprintf(stderr, "cadence: %s\n", error.c_str());
-            film.reset();
-        }
-    }
+    if (film && !renderer) film.reset();
     if (options.autoplay) {
         AutoplaySettings steering;
         if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAfter = options.autoplayStopSeconds;

@@ -254,9 +254,13 @@ void EquipViewCtrl::RefreshFromSave() {
     for (size_t i = 0; i < view->lists.size(); ++i) {
         EquipItem* row = view->Item(static_cast<int32_t>(i));
         const EquipList* data = row ? RowOf(row->equipID) : nullptr;
-        if (!data || data->unlock != static_cast<int32_t>(EquipItem::UnlockType::Fragment)) continue;
-        if (HasEquipByID(row->equipID)) continue;
-        row->SetSlider(OreDataMgr::Instance()->GetOreNum(row->equipID), data->cost);
+        if (!data || HasEquipByID(row->equipID)) continue;
+        if (data->unlock == static_cast<int32_t>(EquipItem::UnlockType::AD)) {
+            // Before its first ad a weapon has no record yet: none watched of its count.
+            if (!save->Find(row->equipID)) row->SetSlider(0, data->cost);
+        } else if (data->unlock == static_cast<int32_t>(EquipItem::UnlockType::Fragment)) {
+            row->SetSlider(OreDataMgr::Instance()->GetOreNum(row->equipID), data->cost);
+        }
     }
 }
 

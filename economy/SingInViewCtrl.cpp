@@ -57,7 +57,7 @@ bool SingInViewCtrl::IsLaterDate(const platform::DateTime& last, const platform:
 bool SingInViewCtrl::CanSingIn() {
     const SingInData& record = SingInDataCtrl::Instance()->data();
     // Both dates in the player's own zone: a claim is due from local midnight on. Comparing
-    // whole dates (not field by field) keeps a clock set back from reopening the claim.
+    // whole dates (not field by field), a later day of an earlier month is no new day.
     const platform::DateTime last = platform::LocalDateTime(record.lastSingInTime);
     const platform::DateTime today = platform::LocalDateTime(Utils::Time::TimeTool::ToTimestamp());
     if (IsLaterDate(today, last)) {
@@ -144,7 +144,9 @@ void SingInViewCtrl::RefeshSingIn(bool due) {
     SingInView* view = GetSingInView();
     if (!view) return;
     view->SetClaimable(due && !flying_ && !closing_);
-    view->SetMasks(MaskCount(due, SingInDataCtrl::Instance()->data().day));
+    // Today's tile is marked from the claim on, while its coins are still flying.
+    const int day = SingInDataCtrl::Instance()->data().day;
+    view->SetMasks(flying_ ? NextDay(day) : MaskCount(due, day));
 }
 
 void SingInViewCtrl::Claim(int scale) {
@@ -159,7 +161,7 @@ void SingInViewCtrl::Claim(int scale) {
     }
     flying_ = true;
     SingInView* view = GetSingInView();
-    if (view) view->SetClaimable(false);
+    RefeshSingIn(true);
     const glm::vec2 from = view ? view->ItemGoldPos(day - 1) : glm::vec2(0.0f);
     const int coins = reward;
     UIGoldLogic::Instance()->InitUIGold(from, [coins] { OnFlyInLanded(coins); });

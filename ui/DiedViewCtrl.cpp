@@ -29,6 +29,12 @@ std::vector<AnalyticsParam> SongParams() {
             AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())};
 }
 
+bool CoinOfferOpen() {
+    if (!CoinsViewCtrl::HasInstance()) return false;
+    const ViewBase* offer = CoinsViewCtrl::Instance()->GetView();
+    return (offer && offer->IsShown()) || AdvertMgr::Instance()->RewardedAdOnScreen();
+}
+
 }  // namespace
 
 DiedViewCtrl::DiedViewCtrl() {
@@ -105,6 +111,9 @@ void DiedViewCtrl::Tick(float elapsedMs) {
         return;
     }
     if (Stop || state != GameState::Died) return;
+    // Frozen while the player buys coins for the revive (the coin offer is up, maybe with its
+    // ad playing); it counts on once the offer closes.
+    if (CoinOfferOpen()) return;
     waitTime -= elapsedMs / 1000.0f;
     if (waitTime <= noThanksTime && !noThanksOpen) {
         noThanksOpen = true;
@@ -153,7 +162,7 @@ void DiedViewCtrl::GoldBuy() {
     // The coins and the revive reach the disk together; the run resumes once they are there.
     SaveStep step;
     if (!UserDataCtrl::Instance()->Buy(ReviveCost)) {
-        // Nothing spent; the offer keeps counting while the coin offer is open.
+        // Nothing spent; the countdown waits while the coin offer is open.
         Stop = false;
         platform::LogInfo(kTag, "too few coins to revive");
         CoinsViewCtrl::Instance()->OpenFrom();
