@@ -126,10 +126,11 @@ void AccountViewCtrl::OpenFrom() {
                           run->nowStar, run->sorce, run->FinallyGetGold()));
     // Settled: the run is over at once, though the screen may show a frame later.
     GameLogic::Instance()->SetState(GameState::Account);
-    step.Then([this] { ShowResult(); });
+    // The tutorial may end before the screen shows (closing the ore mine records it next).
+    step.Then([this, tutorial = NoviceGuide::Instance()->IsNoviceGuide()] { ShowResult(tutorial); });
 }
 
-void AccountViewCtrl::ShowResult() {
+void AccountViewCtrl::ShowResult(bool tutorial) {
     ViewCtrl::OpenFrom();
     GameLogic::Instance()->SetState(GameState::Account);
     AccountsView* view = GetAccountsView();
@@ -140,7 +141,6 @@ void AccountViewCtrl::ShowResult() {
     PlayerLogic* player = PlayerLogic::Instance();
     const int32_t song = blocks->lastSongId;
     const int coins = run->FinallyGetGold();
-    const bool tutorial = NoviceGuide::Instance()->IsNoviceGuide();
     const bool endless = BlockLogic::curGameType == GameType::Endless;
 
     if (view) {

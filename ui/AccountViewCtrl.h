@@ -41,8 +41,8 @@ class AccountViewCtrl : public ViewCtrl<AccountViewCtrl> {
 
   private:
     void PalyedSong();
-    // Shows the recorded result, once it is on the disk.
-    void ShowResult();
+    // Shows the recorded result, once it is on the disk; `tutorial`: the run was the tutorial.
+    void ShowResult(bool tutorial);
     void BackClick();
     void ResetStart();
     void ClickBox();
