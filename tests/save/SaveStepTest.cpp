@@ -37,7 +37,8 @@ class SaveStepTest : public save_test::SaveTest {
         std::optional<std::string> value;
         if (sqlite3_open_v2(PrefsFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) ==
+                SQLITE_OK) {
                 sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
                 if (sqlite3_step(stmt) == SQLITE_ROW) {
                     value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -90,14 +91,15 @@ TEST_F(SaveStepTest, InAWindowTheConfirmationWaitsForTheDiskAndNoFrameDoes) {
         {
             SaveStep step("reward");
             user->AddGold(80);
-            step.Then([&] { order.push_back("shown"); });
+            step.Then([&] { order.emplace_back("shown"); });
         }
         // Frames go on without waiting, and show nothing yet.
         for (int frame = 0; frame < 3; ++frame) RunDurableConfirmations();
         EXPECT_TRUE(order.empty());
         EXPECT_TRUE(coins.received.empty());
         EXPECT_TRUE(HasUnconfirmedSteps());
-        auto committed = JsonDataTool::Parse<UserData>(Committed(SavePath("/json/userData.json")).value_or(""));
+        auto committed =
+            JsonDataTool::Parse<UserData>(Committed(SavePath("/json/userData.json")).value_or(""));
         ASSERT_TRUE(committed);
         EXPECT_EQ(committed->goldCount, 0);
         // A message sent after the step stays behind the step's own.
