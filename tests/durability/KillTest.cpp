@@ -53,6 +53,7 @@ struct Saved {
     int stars = -1;        // of song 2209
     int topScore = -1;
     bool finished = false;  // 2209 among the songs finished once
+    bool song2211 = false;  // owned
     int revives = 0;
 };
 
@@ -61,6 +62,7 @@ Saved ReadSaved(const fs::path& data) {
     const nlohmann::json user = ReadJson(data / "json/userData.json");
     s.gold = user.value("goldCount", -1);
     for (const auto& song : user.value("songDatas", nlohmann::json::array())) {
+        if (song.value("songID", 0) == 2211) s.song2211 = true;
         if (song.value("songID", 0) == 2209) {
             s.stars = song.value("Stars", -1);
             s.topScore = song.value("topScore", -1);
@@ -121,7 +123,7 @@ std::string Describe(const Saved& s) {
     return "gold " + std::to_string(s.gold) + ", weapon 3 " + (s.weapon3 ? "owned" : "not owned") + ", day " +
            std::to_string(s.day) + ", stars " + std::to_string(s.stars) + ", best " +
            std::to_string(s.topScore) + ", finished " + (s.finished ? "yes" : "no") + ", revives " +
-           std::to_string(s.revives);
+           std::to_string(s.revives) + ", song 2211 " + (s.song2211 ? "owned" : "not owned");
 }
 
 std::string JudgeWeapon(const Saved& s, const std::vector<std::string>& shown, bool& after) {
@@ -147,6 +149,14 @@ std::string JudgeClaim(const Saved& s, const std::vector<std::string>& shown, bo
 
 std::string JudgeDouble(const Saved& s, const std::vector<std::string>& shown, bool& after) {
     return JudgeSignIn(200, "ad reward SingIn (200) paid", s, shown, after);
+}
+
+std::string JudgeSong(const Saved& s, const std::vector<std::string>& shown, bool& after) {
+    const bool before = s.gold == kStartGold && !s.song2211;
+    after = s.gold == kStartGold - 80 && s.song2211;
+    if (!before && !after) return "coins and song apart";
+    if (before && Said(shown, "80 coins paid for song 2211")) return "the purchase was shown, then lost";
+    return {};
 }
 
 std::string JudgeRevive(const Saved& s, const std::vector<std::string>& shown, bool& after) {
@@ -180,6 +190,7 @@ const MoneyPath kPaths[] = {
     {"picker_weapon", "picker-buy.txt", false, JudgeWeapon},
     {"signin_claim", "signin-claim.txt", false, JudgeClaim},
     {"signin_double", "signin-double.txt", false, JudgeDouble},
+    {"song", "song-buy.txt", false, JudgeSong},
     {"coin_revive", "revive.txt", true, JudgeRevive},
     {"results", "results.txt", false, JudgeResults},
 };
