@@ -180,8 +180,9 @@ std::string JudgeResults(const Saved& s, const std::vector<std::string>& shown, 
         return {};
     }
     if (Said(shown, "result of song 2209")) return "the result was shown, then lost";
-    // Ore coins said are kept; at most the one payment being made when the kill came is more.
-    if (s.gold < kStartGold + ore || s.gold > kStartGold + ore + 30) return "ore coins lost or paid twice";
+    // Ore coins said are kept; at most the one payment being made when the kill came (a
+    // scatter token pays up to 60) is more.
+    if (s.gold < kStartGold + ore || s.gold > kStartGold + ore + 60) return "ore coins lost or paid twice";
     return {};
 }
 
