@@ -36,7 +36,7 @@ bool Owned(int32_t id) {
 
 int32_t EquippedID() { return EquipDataMgr::Instance()->data().equipID; }
 
-// The weapon in the player's hand; the thrown model keeps following the song.
+// The weapon in the player's hand and at the start line.
 void InHand(int32_t id) {
     PlayerLogic* player = PlayerLogic::Instance();
     player->PreviewEquip(id);

@@ -15,12 +15,14 @@
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
 #include "player/Sword.h"
+#include "save/EquipDataMgr.h"
 #include "ui/GameRunViewCtrl.h"
-#include "ui/SongViewCtrl.h"
 
 namespace {
 
 constexpr const char* kTag = "bullet";
+
+int32_t EquippedID() { return EquipDataMgr::Instance()->data().equipID; }
 
 }  // namespace
 
@@ -51,36 +53,38 @@ glm::vec3 Bullet::SonPos() const {
     return child ? child->LocalPosition() : glm::vec3(0.0f);
 }
 
-void Bullet::GameReady() { BulletStart(0, false); }
+void Bullet::GameReady() { BulletStart(EquippedID(), false); }
 
 void Bullet::ChangeEquip() {
     if (equip) {
         equip->SetPosition(platform::kParkPosition);
         equip->StopTimeLine();
     }
-    BulletStart(0, false);
+    BulletStart(EquippedID(), false);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);
         equip->PlayTimeLine();
     }
 }
 
-void Bullet::ToPreviewEquip(int32_t) {
+void Bullet::ToPreviewEquip(int32_t equipId) {
     if (equip) {
         equip->SetPosition(platform::kParkPosition);
         equip->StopTimeLine();
     }
-    BulletStart(0, true);
+    BulletStart(equipId, true);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);
         equip->PlayTimeLine();
     }
 }
 
-void Bullet::BulletStart(int32_t, bool preview) {
-    // The song's theme picks the model; the weapon id plays no part.
-    const int32_t effectType = SongViewCtrl::Instance()->GetEffectType();
-    if (Equip* record = PreviewEquip::Instance()->GetEquip(effectType)) {
+void Bullet::BulletStart(int32_t equipId, bool preview) {
+    // The player throws the weapon they chose; the song's theme keeps the blocks, the
+    // backdrop and the hit effects.
+    if (Equip* record = PreviewEquip::Instance()->GetEquip(equipId)) {
+        // Another weapon's model would otherwise stay wherever its last run left it.
+        if (equip && equip != record) equip->SetPosition(platform::kParkPosition);
         equip = record;
         GamObj = record->GameObj;
         Son = record->Son;
@@ -88,13 +92,18 @@ void Bullet::BulletStart(int32_t, bool preview) {
         if (platform::Node* point = grandSon.Get()) point->SetLocalPosition(glm::vec3(0.0f));
         record->PlayTimeLine();
     } else if (!HasModel()) {
-        platform::Logf(platform::LogLevel::Error, kTag, "no weapon model for effect type {}", effectType);
+        platform::Logf(platform::LogLevel::Error, kTag, "no model for weapon {}", equipId);
     }
 
     entry_.Kill();
     exit_.Kill();
     if (platform::Node* root = GamObj.Get()) platform::tween::KillTweensOf(root->Handle());
-    SetPos(readyPos());
+    // Through the record, so a model parked by an earlier switch is shown again.
+    if (equip) {
+        equip->SetPosition(readyPos());
+    } else {
+        SetPos(readyPos());
+    }
     CameraLogic::Instance()->ResetPos();
     CameraLogic::Instance()->Back(2.0f);
     PlayerLogic::Instance()->firstMove = true;

@@ -18,6 +18,7 @@
 #include "player/Equip.h"
 #include "player/Hammer.h"
 #include "player/Sword.h"
+#include "save/EquipDataMgr.h"
 #include "tests/player/SceneWorldFixture.h"
 #include "ui/SongViewCtrl.h"
 
@@ -108,6 +109,42 @@ TEST_F(EquipTest, ThrownModelsComeFromTheTableOrFallBackToWeaponOne) {
     }
     EXPECT_EQ(PreviewEquip::ModelName(4, false), "PrismStar01");
     EXPECT_EQ(PreviewEquip::ModelName(2015, true), "MjolnirStand01");
+}
+
+TEST_F(EquipTest, TheThrownWeaponIsTheEquippedOneWhateverTheSong) {
+    struct Case {
+        int32_t song;
+        int32_t equipped;
+        const char* model;
+    };
+    // Back to the first weapon last: a model parked by a switch must be shown again.
+    const Case cases[] = {{kTypeOneSong, 1, "JingleBell01"},
+                          {kTypeTwoSong, 1, "JingleBell01"},
+                          {kTypeOneSong, 2000, "ThrowingAxe01"},
+                          {kTypeTwoSong, 15803, "Excalibur01"},
+                          {kTypeTwoSong, 1, "JingleBell01"}};
+    Bullet bullet;
+    Equip* before = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SongViewCtrl::Instance()->curSongID = c.song;
+        EquipDataMgr::Instance()->Equipped(c.equipped);
+        bullet.GameReady();
+        ASSERT_NE(bullet.equip, nullptr);
+        EXPECT_EQ(bullet.equip->Root()->Name(), c.model);
+        EXPECT_TRUE(bullet.equip->Root()->ActiveInHierarchy());
+        EXPECT_EQ(bullet.GamObj.Get(), bullet.equip->Root());
+        if (before && before != bullet.equip) {
+            EXPECT_EQ(before->Root()->Position(), platform::kParkPosition);
+            EXPECT_FALSE(before->Root()->ActiveSelf());
+        }
+        before = bullet.equip;
+    }
+    // The picker's choice is thrown while it is open.
+    bullet.ToPreviewEquip(2028);
+    EXPECT_EQ(bullet.equip->Root()->Name(), "Shuriken01");
+    EXPECT_TRUE(bullet.equip->Root()->ActiveInHierarchy());
+    SongViewCtrl::Instance()->curSongID = 0;
 }
 
 TEST_F(EquipTest, TheStandShowsOneWeaponAndParksTheOneBefore) {
