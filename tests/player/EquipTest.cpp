@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "config/EquipList.h"
 #include "frame/AppLayers.h"
@@ -355,6 +358,38 @@ TEST_F(EquipTest, ARecordOrHandWhoseModelWentDoesNothingAndIsMadeAgain) {
     sword.ChangeSwordByIndex(2015);
     ASSERT_NE(sword.swordObj.Get(), nullptr);
     EXPECT_EQ(sword.swordObj.Get()->Name(), "BT_RightHand_2015");
+}
+
+// The names of a node's children, in order.
+std::vector<std::string> ChildNames(const platform::Node& node) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < node.ChildCount(); ++i) names.push_back(node.Child(i)->Name());
+    return names;
+}
+
+TEST_F(EquipTest, EveryHandWearsItsOwnWeaponSoNoTwoHandsLookAlike) {
+    std::set<std::vector<std::string>> looks;
+    for (EquipList* row : EquipListMgr::Instance()->GetData()) {
+        SCOPED_TRACE(row->id);
+        auto hand = LoadMgr::Load<platform::Template>(Sword::HandPath(row->id));
+        auto thrown = LoadMgr::Load<platform::Template>("Prefabs/Equips/" + row->name);
+        ASSERT_NE(hand, nullptr);
+        ASSERT_NE(thrown, nullptr);
+        const platform::Node* worn = hand->Prototype().Find("BT_HandPoint_001/Bone002/WristWeapon");
+        const platform::Node* model = thrown->Prototype().Find("BulletChild/BulletGrandson/Model");
+        ASSERT_NE(worn, nullptr);
+        ASSERT_NE(model, nullptr);
+        // The badge behind it, then the same parts as the weapon thrown, without its halo.
+        std::vector<std::string> parts = ChildNames(*worn);
+        ASSERT_GE(parts.size(), 3u);
+        EXPECT_EQ(parts[0], "Backing");
+        parts.erase(parts.begin(), parts.begin() + 2);
+        std::vector<std::string> want = ChildNames(*model);
+        std::erase(want, "Halo");
+        EXPECT_EQ(parts, want);
+        looks.insert(parts);
+    }
+    EXPECT_EQ(looks.size(), EquipListMgr::Instance()->GetData().size());
 }
 
 TEST_F(EquipTest, EveryWeaponRowHasItsModelsAndHand) {
