@@ -69,6 +69,13 @@ class UiStage {
         Press(screen);
         Release(screen);
     }
+    // A frame with the wheel turned over `screen`, the pointer up.
+    void Wheel(glm::vec2 screen, float notches) {
+        PointerState s;
+        s.position = screen;
+        s.wheel = notches;
+        ProcessUiPointer(s);
+    }
     // A frame of widget motion.
     void Step(int frames = 1, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < frames; ++i) UpdateUiWidgets(dt);

@@ -235,6 +235,11 @@ class SdlBackend final : public Backend {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) SetPointerUp(ToPixels(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float y = e.wheel.preciseY;
+                AddPointerWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 SetPointerMove(ToPixels(e.motion.x, e.motion.y));
                 break;
