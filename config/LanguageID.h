@@ -141,9 +141,11 @@ enum class LanguageID : int32_t {
     items_unique = 132,
     weapon_chestonly = 133,
     import_nosong = 134,
+    buy_confirm = 135,
+    game_draghint = 136,
 };
 
-inline constexpr int32_t LanguageIDCount = 134;
+inline constexpr int32_t LanguageIDCount = 136;
 
 // The member names in value order (LanguageIDNames[0] names value 1); the language table's
 // `key` column holds the same names.
@@ -282,4 +284,6 @@ inline constexpr std::array<std::string_view, LanguageIDCount> LanguageIDNames{
     "items_unique",
     "weapon_chestonly",
     "import_nosong",
+    "buy_confirm",
+    "game_draghint",
 };

@@ -34,6 +34,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/ConfirmViewCtrl.h"
 #include "ui/LBX.h"
 #include "ui/LX.h"
 #include "ui/MainBGViewCtrl.h"
@@ -225,9 +226,41 @@ TEST_F(MainViewTest, TheRunStartClosesTheMenuAndTheResultsLeadBackToItWithItsMus
     EXPECT_TRUE(CommonComs::AudioSour->IsPlaying());
 }
 
-TEST_F(MainViewTest, BackClosesTheTopDialogAndDoesNothingOnTheMenu) {
-    EXPECT_FALSE(app::SystemBack());
+TEST_F(MainViewTest, BackOnTheMenuAsksWhetherToQuitAndOnlyYesQuits) {
+    constexpr const char* kConfirm = "MainScript/UICamera/Canvas/TripleUIRoot/Confirm/bg/";
+    EXPECT_TRUE(app::SystemBack());
+    ui->Frames(1);
+    ASSERT_TRUE(Shown(UIView::ConfirmView));
+    auto* question = platform::SceneGraph::Instance().FindByPath(std::string(kConfirm) + "Text");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetComponent<platform::Text>()->text,
+              LanguageMgr::Instance()->GetString(LanguageID::quit_exit));
+    // Back again is "No": the question goes, the menu stays, nobody quits.
+    EXPECT_TRUE(app::SystemBack());
+    ui->Frames(2);
+    EXPECT_FALSE(Shown(UIView::ConfirmView));
     EXPECT_TRUE(View()->IsShown());
+    EXPECT_FALSE(app::QuitRequested());
+    // A tap on the menu behind the question reaches only the dim.
+    app::SystemBack();
+    ui->Frames(1);
+    Tap("Top/Setting");
+    EXPECT_TRUE(Shown(UIView::ConfirmView));
+    EXPECT_FALSE(Shown(UIView::SettingView));
+    platform::headless::TapNode(ui->NextFrame(), std::string(kConfirm) + "No");
+    ui->Frames(3);
+    EXPECT_FALSE(Shown(UIView::ConfirmView));
+    EXPECT_FALSE(app::QuitRequested());
+    app::SystemBack();
+    ui->Frames(1);
+    platform::headless::TapNode(ui->NextFrame(), std::string(kConfirm) + "Yes");
+    ui->Frames(3);
+    EXPECT_FALSE(Shown(UIView::ConfirmView));
+    EXPECT_TRUE(app::QuitRequested());
+    app::ClearQuitRequest();
+}
+
+TEST_F(MainViewTest, BackClosesTheTopDialog) {
     CoinsViewCtrl::Instance()->OpenFrom();
     ASSERT_TRUE(Shown(UIView::CoinsView));
     EXPECT_TRUE(app::SystemBack());
