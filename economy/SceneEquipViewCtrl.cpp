@@ -5,6 +5,7 @@
 
 #include "config/EquipList.h"
 #include "economy/CoinsViewCtrl.h"
+#include "economy/PurchaseConfirm.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
 #include "music/AudioMgr.h"
@@ -214,9 +215,16 @@ void SceneEquipViewCtrl::ADClick(int32_t index) {
     AdvertMgr::Instance()->UserChoseToWatchAd(ADRewardType::GetEquip, row->id);
 }
 
-void SceneEquipViewCtrl::BuyClick(int32_t index) {
+void SceneEquipViewCtrl::BuyClick(int32_t index, bool confirmed) {
     const EquipList* row = RowAt(index);
     if (!row || !GetSceneEquipView()) return;
+    if (!confirmed && !Owned(row->id) && PurchaseNeedsConfirm(row->cost)) {
+        ConfirmPurchase(row->id, row->cost, [index] {
+            // The picker may have closed while the question was up.
+            if (HasInstance() && Instance()->IsOpen) Instance()->BuyClick(index, true);
+        });
+        return;
+    }
     // An owned weapon is never charged again.
     if (!Owned(row->id)) {
         if (!UserDataCtrl::Instance()->Buy(row->cost)) {

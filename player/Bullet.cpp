@@ -53,10 +53,20 @@ glm::vec3 Bullet::SonPos() const {
     return child ? child->LocalPosition() : glm::vec3(0.0f);
 }
 
+Equip* Bullet::LiveEquip() {
+    // The records belong to PreviewEquip; one made afresh (a reset) has none of the old ones.
+    bool live = false;
+    if (equip && PreviewEquip::HasInstance()) {
+        for (const auto& [id, record] : PreviewEquip::Instance()->equipDic) live = live || record.get() == equip;
+    }
+    if (!live) equip = nullptr;
+    return equip;
+}
+
 void Bullet::GameReady() { BulletStart(EquippedID(), false); }
 
 void Bullet::ChangeEquip() {
-    if (equip) {
+    if (LiveEquip()) {
         equip->SetPosition(platform::kParkPosition);
         equip->StopTimeLine();
     }
@@ -68,7 +78,7 @@ void Bullet::ChangeEquip() {
 }
 
 void Bullet::ToPreviewEquip(int32_t equipId) {
-    if (equip) {
+    if (LiveEquip()) {
         equip->SetPosition(platform::kParkPosition);
         equip->StopTimeLine();
     }
@@ -84,7 +94,7 @@ void Bullet::BulletStart(int32_t equipId, bool preview) {
     // backdrop and the hit effects.
     if (Equip* record = PreviewEquip::Instance()->GetEquip(equipId)) {
         // Another weapon's model would otherwise stay wherever its last run left it.
-        if (equip && equip != record) equip->SetPosition(platform::kParkPosition);
+        if (LiveEquip() && equip != record) equip->SetPosition(platform::kParkPosition);
         equip = record;
         GamObj = record->GameObj;
         Son = record->Son;
