@@ -19,6 +19,7 @@
 #include "frame/PoolMgr.h"
 #include "gameplay/GameLogic.h"
 #include "music/AudioMgr.h"
+#include "music/AuditionMgr.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/headless/HeadlessTap.h"
@@ -39,6 +40,7 @@
 #include "ui/LX.h"
 #include "ui/MainBGViewCtrl.h"
 #include "ui/MainViewCtrl.h"
+#include "ui/SongPreview.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -267,6 +269,48 @@ TEST_F(MainViewTest, BackClosesTheTopDialog) {
     ui->Frames(2);
     EXPECT_FALSE(Shown(UIView::CoinsView));
     EXPECT_TRUE(View()->IsShown());
+}
+
+TEST_F(MainViewTest, TappingACoverPlaysItsSongsPreviewAndTappingAgainBringsTheMenuMusicBack) {
+    if (!HaveMenuMusic()) GTEST_SKIP() << "no built-in songs";
+    ASSERT_TRUE(WaitForMusic());
+    const std::string songs = "MainScript/UICamera/Canvas/MainUIRoot/SongView/SongList/Viewport/Content/";
+    auto cover = [&](int id) { return songs + "Song" + std::to_string(id) + "/icon"; };
+    auto tapCover = [&](int id) {
+        platform::headless::TapNode(ui->NextFrame(), cover(id));
+        ui->Frames(3);
+    };
+    auto playingName = [] {
+        const auto& clip = CommonComs::AudioSour->Clip();
+        return CommonComs::AudioSour->IsPlaying() && clip ? clip->name : std::string("(silent)");
+    };
+    // 2209 is built in: decoded in the background, then fifteen seconds of it play.
+    tapCover(2209);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!SongPreview::Instance()->Playing() && std::chrono::steady_clock::now() < deadline) {
+        ui->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(SongPreview::Instance()->Playing());
+    EXPECT_EQ(playingName(), "2209 preview");
+    EXPECT_NEAR(CommonComs::AudioSour->Clip()->LengthSeconds(), SongPreview::kSeconds, 0.01);
+    EXPECT_EQ(AuditionMgr::Instance()->ClickID, 2209);
+    SongItemView* row = SongViewCtrl::Instance()->GetSongItemByID(2209);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->auditionState, SongItemView::AuditionState::Play);
+
+    tapCover(2209);  // again: stop
+    EXPECT_FALSE(SongPreview::Instance()->Playing());
+    EXPECT_EQ(row->auditionState, SongItemView::AuditionState::Pause);
+    EXPECT_EQ(AuditionMgr::Instance()->ClickID, -1);
+    ASSERT_TRUE(WaitForMusic());
+    EXPECT_EQ(playingName(), "0");
+
+    // 2210 has not been downloaded: no preview, no download, the menu music plays on.
+    tapCover(2210);
+    EXPECT_EQ(SongPreview::Instance()->SongId(), -1);
+    EXPECT_EQ(playingName(), "0");
+    EXPECT_EQ(SongViewCtrl::Instance()->GetSongItemByID(2210)->auditionState, SongItemView::AuditionState::Pause);
 }
 
 TEST_F(MainViewTest, ShapesWrapToTheTopAndAtMostTwoStarsStartEveryFiveSeconds) {
