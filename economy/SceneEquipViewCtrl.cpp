@@ -13,6 +13,7 @@
 #include "player/PlayerLogic.h"
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "ui/GameRunViewCtrl.h"
@@ -225,7 +226,9 @@ void SceneEquipViewCtrl::BuyClick(int32_t index, bool confirmed) {
         });
         return;
     }
-    // An owned weapon is never charged again.
+    // An owned weapon is never charged again; the coins and the weapon reach the disk
+    // together, before it is shown equipped.
+    SaveStep step;
     if (!Owned(row->id)) {
         if (!UserDataCtrl::Instance()->Buy(row->cost)) {
             platform::Logf(platform::LogLevel::Info, kTag, "weapon {} costs {}: not enough coins", row->id,
@@ -233,9 +236,12 @@ void SceneEquipViewCtrl::BuyClick(int32_t index, bool confirmed) {
             CoinsViewCtrl::Instance()->OpenFrom();
             return;
         }
+        step.Name(fmt::format("{} coins paid for weapon {}", row->cost, row->id));
         EquipDataMgr::Instance()->GetAEquip(row->id);
     }
-    EquipWeapon(index);
+    step.Then([this, index] {
+        if (GetSceneEquipView()) EquipWeapon(index);
+    });
 }
 
 void SceneEquipViewCtrl::ADRefesh() {
@@ -249,10 +255,15 @@ void SceneEquipViewCtrl::ADRefesh() {
         view->SetProgress(p, row->cost);
         return;
     }
+    SaveStep step(fmt::format("weapon {} owned", row->id));
     if (!Owned(row->id)) EquipDataMgr::Instance()->GetAEquip(row->id);
-    view->SetButtonState(Kind::Equip);
-    view->HideProgress();
-    EquipWeapon(index);
+    step.Then([this, index] {
+        SceneEquipView* shown = GetSceneEquipView();
+        if (!shown) return;
+        shown->SetButtonState(Kind::Equip);
+        shown->HideProgress();
+        EquipWeapon(index);
+    });
 }
 
 void SceneEquipViewCtrl::CloseClick() {

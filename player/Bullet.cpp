@@ -63,13 +63,18 @@ Equip* Bullet::LiveEquip() {
     return equip;
 }
 
+void Bullet::ParkModel() {
+    if (!LiveEquip()) return;
+    // Moved out of sight but left active: a thrown model is shown by placing it, and a
+    // deactivated one would stay hidden at the start line.
+    if (platform::Node* root = equip->Root()) root->SetPosition(platform::kParkPosition);
+    equip->StopTimeLine();
+}
+
 void Bullet::GameReady() { BulletStart(EquippedID(), false); }
 
 void Bullet::ChangeEquip() {
-    if (LiveEquip()) {
-        equip->SetPosition(platform::kParkPosition);
-        equip->StopTimeLine();
-    }
+    ParkModel();
     BulletStart(EquippedID(), false);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);
@@ -78,10 +83,7 @@ void Bullet::ChangeEquip() {
 }
 
 void Bullet::ToPreviewEquip(int32_t equipId) {
-    if (LiveEquip()) {
-        equip->SetPosition(platform::kParkPosition);
-        equip->StopTimeLine();
-    }
+    ParkModel();
     BulletStart(equipId, true);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);

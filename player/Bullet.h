@@ -59,6 +59,8 @@ class Bullet {
   private:
     // `equip` if its record still exists, else none (and `equip` is cleared).
     Equip* LiveEquip();
+    // The current model out of sight, still active, its animation stopped.
+    void ParkModel();
     // Runs once when the entry flight ends or is cut short.
     void OnStartEnd();
     platform::tween::Tween entry_;
