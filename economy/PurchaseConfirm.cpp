@@ -19,7 +19,9 @@ void ConfirmPurchase(int32_t weaponId, int32_t price, std::function<void()> buy)
         const EquipList* row = EquipListMgr::Instance()->GetSingleData(weaponId);
         name = row ? row->equipName : std::to_string(weaponId);
     }
-    ConfirmQuestion question{LanguageID::buy_confirm, {std::move(name), std::to_string(price)},
-                             LanguageID::import_confirm, LanguageID::import_cancel};
+    ConfirmQuestion question{LanguageID::buy_confirm,
+                             {std::move(name), std::to_string(price)},
+                             LanguageID::import_confirm,
+                             LanguageID::import_cancel};
     ConfirmViewCtrl::Instance()->Ask(std::move(question), std::move(buy));
 }

@@ -57,7 +57,8 @@ Equip* Bullet::LiveEquip() {
     // The records belong to PreviewEquip; one made afresh (a reset) has none of the old ones.
     bool live = false;
     if (equip && PreviewEquip::HasInstance()) {
-        for (const auto& [id, record] : PreviewEquip::Instance()->equipDic) live = live || record.get() == equip;
+        for (const auto& [id, record] : PreviewEquip::Instance()->equipDic)
+            live = live || record.get() == equip;
     }
     if (!live) equip = nullptr;
     return equip;

@@ -351,7 +351,9 @@ void GameRunView::ShowDragHint(bool state) {
     if (!state) return;
     // Tied to the hint's node: hiding it early, or a screen disposed meanwhile, takes the call
     // with it.
-    tw::DelayedCall(kDragHintSeconds, [this] { ShowDragHint(false); }, LifeToken()).SetLink(dragHint->Handle());
+    tw::DelayedCall(
+        kDragHintSeconds, [this] { ShowDragHint(false); }, LifeToken())
+        .SetLink(dragHint->Handle());
 }
 
 bool GameRunView::DragHintShown() const { return dragHint && dragHint->ActiveInHierarchy(); }

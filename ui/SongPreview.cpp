@@ -66,7 +66,8 @@ void SongPreview::Start(int songId) {
     if (songId_ != -1) Finish(false);
     const std::filesystem::path file = SongFile(songId);
     if (file.empty()) {
-        platform::Logf(platform::LogLevel::Info, kTag, "song {} is not on the device yet: no preview", songId);
+        platform::Logf(platform::LogLevel::Info, kTag, "song {} is not on the device yet: no preview",
+                       songId);
         if (SongViewCtrl* list = ListCtrl()) list->HideMask(songId);
         return;
     }
@@ -129,6 +130,7 @@ void SongPreview::Tick() {
         }
         return;
     }
-    if (playing_ && (platform::GameTime() >= endsAt_ || !CommonComs::AudioSour || !CommonComs::AudioSour->IsPlaying()))
+    if (playing_ &&
+        (platform::GameTime() >= endsAt_ || !CommonComs::AudioSour || !CommonComs::AudioSour->IsPlaying()))
         Finish(true);
 }

@@ -138,8 +138,8 @@ TEST_F(PlayerLogicTest, SteeringKeysMoveTheWeaponAsADragWouldAndStopAtTheTrack) 
         {{SteerKey::Right}, 6, {25.6f, 2.0f}},
         {{SteerKey::Left}, 3, {24.7f, 2.0f}},
         {{SteerKey::Up, SteerKey::Left}, 5, {24.5f, 2.5f}},
-        {{SteerKey::Down}, 60, {25.0f, 0.5f}},    // held into the bottom: stays there
-        {{SteerKey::Right}, 60, {26.8f, 2.0f}},   // into the right edge
+        {{SteerKey::Down}, 60, {25.0f, 0.5f}},                  // held into the bottom: stays there
+        {{SteerKey::Right}, 60, {26.8f, 2.0f}},                 // into the right edge
         {{SteerKey::Left, SteerKey::Right}, 5, {25.0f, 2.0f}},  // both: no way to go
     };
     for (const Case& c : cases) {

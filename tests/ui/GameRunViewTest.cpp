@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/Country.h"
 #include "config/LanguageMgr.h"
 #include "gameplay/GameRunData.h"
 #include "platform/uikit/Button.h"
@@ -13,7 +14,6 @@
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Text.h"
 #include "player/NoviceGuide.h"
-#include "config/Country.h"
 #include "save/EquipDataMgr.h"
 #include "services/AdvertMgr.h"
 #include "tests/ui/GameRunFixture.h"
@@ -170,7 +170,8 @@ TEST_F(RunScreenTest, TheTutorialsFirstSecondsShowTheDragHintInThePlayersLanguag
         ASSERT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);
         EXPECT_EQ(view->DragHintShown(), tutorial);
         if (tutorial) {
-            EXPECT_EQ(view->dragHintText->text, LanguageMgr::Instance()->GetString(LanguageID::game_draghint));
+            EXPECT_EQ(view->dragHintText->text,
+                      LanguageMgr::Instance()->GetString(LanguageID::game_draghint));
             EXPECT_NE(view->dragHintText->text, "Drag to move your weapon onto the blocks");
             Seconds(GameRunView::kDragHintSeconds - 0.5);
             EXPECT_TRUE(view->DragHintShown());

@@ -310,7 +310,8 @@ TEST_F(MainViewTest, TappingACoverPlaysItsSongsPreviewAndTappingAgainBringsTheMe
     tapCover(2210);
     EXPECT_EQ(SongPreview::Instance()->SongId(), -1);
     EXPECT_EQ(playingName(), "0");
-    EXPECT_EQ(SongViewCtrl::Instance()->GetSongItemByID(2210)->auditionState, SongItemView::AuditionState::Pause);
+    EXPECT_EQ(SongViewCtrl::Instance()->GetSongItemByID(2210)->auditionState,
+              SongItemView::AuditionState::Pause);
 }
 
 TEST_F(MainViewTest, ShapesWrapToTheTopAndAtMostTwoStarsStartEveryFiveSeconds) {

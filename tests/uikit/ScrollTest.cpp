@@ -116,7 +116,7 @@ TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerAndStopsAtItsEnds) {
     EXPECT_FLOAT_EQ(sr->ContentPosition().y, 2400.0f);
     stage.Step(60);
     EXPECT_FLOAT_EQ(sr->ContentPosition().y, 2400.0f);  // no glide or spring after a notch
-    stage.Wheel(UiStage::Screen({0, 700}), 3.0f);    // outside the list: nothing
+    stage.Wheel(UiStage::Screen({0, 700}), 3.0f);       // outside the list: nothing
     EXPECT_FLOAT_EQ(sr->ContentPosition().y, 2400.0f);
 }
 

@@ -9,7 +9,6 @@
 
 #include "platform/backend/Pointer.h"
 #include "platform/device/Device.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneGraph.h"
@@ -18,6 +17,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/UiInput.h"
+#include "platform/uikit/UiLayout.h"
 #include "tests/support/TestSupport.h"
 
 namespace uikit_test {
