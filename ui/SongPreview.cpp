@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kTag = "preview";
 
 std::filesystem::path SongFile(int songId) {
-    const auto builtIn = platform::ContentFolder() / "mp3" / (std::to_string(songId) + ".mp3");
+    auto builtIn = platform::ContentFolder() / "mp3" / (std::to_string(songId) + ".mp3");
     std::error_code ec;
     if (std::filesystem::exists(builtIn, ec)) return builtIn;
     if (SongWebMgr::IsCached(songId)) return SongWebMgr::CacheFile(songId);
