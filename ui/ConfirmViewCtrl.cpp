@@ -6,10 +6,13 @@
 #include <utility>
 
 #include "config/LanguageMgr.h"
+#include "economy/EquipViewCtrl.h"
 #include "music/AudioMgr.h"
 #include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "platform/uikit/Text.h"
+#include "player/Equip.h"
+#include "player/PreviewEquip.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ void ConfirmViewCtrl::ProcessEvent(const MessageBody& m) {
     std::function<void()> then = m.msgId == MsgId(ConfirmMes::Yes) ? std::move(onYes_) : nullptr;
     onYes_ = nullptr;
     DisposeFrom();
+    // The shop's weapon comes back only where it stands: on the shop page.
+    EquipViewCtrl::RestoreStand();
     if (then) then();
 }
 
@@ -49,6 +54,8 @@ void ConfirmViewCtrl::SetLanguage() {
 void ConfirmViewCtrl::Ask(ConfirmQuestion question, std::function<void()> onYes) {
     asked_ = std::move(question);
     onYes_ = std::move(onYes);
+    // The shop's 3-D weapon is drawn above the interface: it steps aside while the question is up.
+    if (PreviewEquip::HasInstance()) PreviewEquip::Instance()->HideEquip();
     OpenFrom();
     if (!GetConfirmView()) {
         platform::LogError("ConfirmView", "the question cannot be shown; nothing is done");

@@ -10,7 +10,9 @@
 #include "music/AudioMgr.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
+#include "player/Equip.h"
 #include "player/PlayerLogic.h"
+#include "player/PreviewEquip.h"
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
 #include "save/OreDataMgr.h"
@@ -146,8 +148,12 @@ TEST(EquipViewTest, BuyingWithEnoughCoinsOwnsAndEquipsTheWeapon) {
     // 300 coins is more than a run pays: asked first, and "No" spends nothing.
     ASSERT_TRUE(ConfirmViewCtrl::Instance()->IsAsking());
     EXPECT_EQ(ShopGame::Gold(), 500);
+    // The stand's 3-D weapon, drawn above the interface, steps aside for the question.
+    ASSERT_NE(PreviewEquip::Instance()->NowEquip, nullptr);
+    EXPECT_FALSE(PreviewEquip::Instance()->NowEquip->Root()->ActiveSelf());
     game.Tap(kConfirm + "No");
     EXPECT_FALSE(ConfirmViewCtrl::Instance()->IsAsking());
+    EXPECT_TRUE(PreviewEquip::Instance()->NowEquip->Root()->ActiveSelf());
     EXPECT_EQ(ShopGame::Gold(), 500);
     EXPECT_FALSE(EquipViewCtrl::HasEquipByID(kBuy));
     game.Tap(RowPath(kBuy, "BuyGoldBtn"));

@@ -14,6 +14,7 @@
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
 #include "economy/EquipViewCtrl.h"
+#include "economy/PurchaseConfirm.h"
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
 #include "frame/PoolMgr.h"
@@ -386,6 +387,30 @@ TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
             EXPECT_GT(CountPixels(pic, music ? musicTab : equipTab, cyan), 100);
             EXPECT_LT(CountPixels(pic, music ? equipTab : musicTab, cyan), 20);
         }
+    }
+}
+
+// The yes-or-no question over the shop: a weapon's price, then the quit question, in each
+// language; the green "yes" pill sits at the panel's lower right in both.
+TEST_F(MainViewPicture, TheQuestionsShowTheirTwoAnswersInEachLanguage) {
+    Tap("Bottom/Equip");
+    ui->Frames(30);
+    const auto green = [](int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 40; };
+    const Region yes{200, 420, 300, 460};
+    for (const testing_support::PictureLanguage& lang : testing_support::kPictureLanguages) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        ConfirmPurchase(15803, 4000, [] {});
+        ui->Frames(2);
+        const platform::ImagePixels buy = camera.Draw(std::string("ConfirmView_Buy_") + lang.code + ".png");
+        ASSERT_GT(buy.width, 0);
+        EXPECT_GT(CountPixels(buy, yes, green), 800);
+        ConfirmViewCtrl::Instance()->Ask({}, [] {});
+        ui->Frames(2);
+        const platform::ImagePixels quit = camera.Draw(std::string("ConfirmView_Quit_") + lang.code + ".png");
+        ASSERT_GT(quit.width, 0);
+        EXPECT_GT(CountPixels(quit, yes, green), 800);
+        ConfirmViewCtrl::Instance()->DisposeFrom();
     }
 }
 
