@@ -99,9 +99,9 @@ TEST_F(BlockEntities, APassedBlockIsOneUnitBehindThePlayer) {
     EXPECT_FLOAT_EQ(block->Pos().z, 3.1f);
 }
 
-// Seen from the far end of the track a block is a few pixels: a bright rim, an additive glow
-// and a mark on the track under it make it and its lane readable a second ahead.
-TEST_F(BlockEntities, EveryBlockHasARimAGlowAndAMarkOnTheTrackThatFollowsIt) {
+// Seen from the far end of the track a block is a few pixels: an additive glow and a mark on
+// the track under it make it and its lane readable a second ahead.
+TEST_F(BlockEntities, EveryBlockHasAGlowAndAMarkOnTheTrackThatFollowsIt) {
     // NOLINTBEGIN(bugprone-macro-parentheses): the kind is pasted as a type name
 #define CADENCE_CHECK_LOOK(Base, Kind, Path)                                                        \
     {                                                                                               \
@@ -111,7 +111,7 @@ TEST_F(BlockEntities, EveryBlockHasARimAGlowAndAMarkOnTheTrackThatFollowsIt) {
         block->Init(16.0f, 10.0f, 0, 24.3f, 2.2f);                                                  \
         platform::Node* root = block->Trans();                                                      \
         ASSERT_NE(root, nullptr);                                                                   \
-        for (const char* part : {"Outline", "Glow"}) {                                              \
+        for (const char* part : {"Glow", "TrackMark"}) {                                              \
             platform::Node* n = root->Find(part);                                                   \
             ASSERT_NE(n, nullptr) << part;                                                          \
             ASSERT_NE(n->GetComponent<platform::MeshRenderer>(), nullptr) << part;                  \

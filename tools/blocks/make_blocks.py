@@ -7,9 +7,8 @@ out on its theme's track: a rounded cube (orange, on the cyan track), an octagon
 that meets the player (-z); the middle block carries a dot. Every block of a family shares
 one body material ("D" for arrow blocks, "E" for middle blocks) and has a brighter,
 unlit near-look twin ("a", "b") that the game swaps in when the weapon is close. To read
-from the far end of the track each block has a bright rim ("O"), an additive glow behind it
-("G"), a dark edge round its chevron and a mark on the track below it ("M", kept there by the
-block's "trackMark" component).
+from the far end of the track each block has an additive glow behind it ("G") and a mark on
+the track below it ("M", kept there by the block's "trackMark" component).
 
 Run from the repository root: tools/blocks/make_blocks.py
 """
@@ -45,7 +44,6 @@ FAMILIES = [
 # Upward chevron, arms of even thickness, centred on the origin.
 CHEVRON = [[0.0, 0.165], [0.215, -0.05], [0.215, -0.185], [0.0, 0.03], [-0.215, -0.185], [-0.215, -0.05]]
 ARROW = "BT_Target_Arrow"
-ARROW_EDGE = "BT_Target_ArrowEdge"
 
 
 def body_node(code, mesh, material):
@@ -72,45 +70,21 @@ def mix(a, b, t):
     return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
 
 
-def edge_node(direction, front_z):
-    """A dark chevron (or dot) just behind the white one and a little larger: the arrow keeps
-    its edge against a bright glow or a light track."""
-    z = front_z - 0.005
-    if direction is None:
-        return {"name": "MarkEdge", "position": [0, 0, z], "rotation": [90, 0, 0],
-                "components": [{"type": "mesh", "primitive": "cylinder", "radius": 0.13, "height": 0.03,
-                                "segments": 20, "material": ARROW_EDGE}]}
-    return {"name": "ArrowEdge", "position": [0, -0.005, z], "rotation": [0, 0, DIRECTIONS[direction]],
-            "scale": [1.22, 1.22, 1],
-            "components": [{"type": "mesh", "primitive": "extrude", "outline": CHEVRON, "height": 0.03,
-                            "material": ARROW_EDGE}]}
-
-
 def readability_nodes(code, mesh, front_z):
-    """What makes a block read from the far end of the track: a bright rim round its
-    silhouette, a soft glow behind it and its mark on the track below it."""
-    rim = {"name": "Outline", "position": [0, 0, 0.03], "scale": [1.14, 1.14, 0.9],
-           "components": [dict(mesh, material="BT_Target_%sO" % code)]}
-    if code == "006":
-        rim["rotation"] = [0, 0, 45]
+    """What makes a block read from the far end of the track: a glow behind it, which also
+    rims its silhouette, and its mark on the track below it."""
+    # Two meshes more a block, no more: every mesh is a draw call, and a run frame has a
+    # budget of them.
     glow = {"name": "Glow", "position": [0, 0, 0.3], "rotation": [90, 0, 0],
-            "components": [{"type": "mesh", "primitive": "cylinder", "radius": 0.5, "height": 0.01,
-                            "segments": 28, "material": "BT_Target_%sG" % code}],
-            "children": [{"name": "Core", "position": [0, -0.01, 0],
-                          "components": [{"type": "mesh", "primitive": "cylinder", "radius": 0.38,
-                                          "height": 0.01, "segments": 28,
-                                          "material": "BT_Target_%sG" % code}]}]}
+            "components": [{"type": "mesh", "primitive": "cylinder", "radius": 0.46, "height": 0.01,
+                            "segments": 28, "material": "BT_Target_%sG" % code}]}
     # Stretched along the track: seen from the camera's low angle a round spot far away would
     # be a thin line.
     mark = {"name": "TrackMark", "scale": [1, 1, 1.8],
-            "components": [{"type": "trackMark", "height": 0.38}],
-            "children": [{"name": "Spot", "components": [
-                             {"type": "mesh", "primitive": "cylinder", "radius": 0.3, "height": 0.005,
-                              "segments": 28, "material": "BT_Target_%sM" % code}]},
-                         {"name": "Ring", "components": [
-                             {"type": "mesh", "primitive": "torus", "radius": 0.34, "tube": 0.035,
-                              "segments": 28, "rings": 6, "material": "BT_Target_%sM" % code}]}]}
-    return [rim, glow, mark]
+            "components": [{"type": "trackMark", "height": 0.38},
+                           {"type": "mesh", "primitive": "cylinder", "radius": 0.32, "height": 0.005,
+                            "segments": 28, "material": "BT_Target_%sM" % code}]}
+    return [glow, mark]
 
 
 def write(path, value):
@@ -123,13 +97,10 @@ def write(path, value):
 def main():
     write(os.path.join(ROOT, "Materials", ARROW + ".json"),
           {"name": ARROW, "color": "#FFFFFF", "shading": "unlit"})
-    write(os.path.join(ROOT, "Materials", ARROW_EDGE + ".json"),
-          {"name": ARROW_EDGE, "color": "#161A2B", "shading": "unlit"})
     for code, mesh, front_z, (arrow_body, middle_body, near_arrow, near_middle) in FAMILIES:
         base = "BT_Target_" + code
-        # Rim, glow and track mark in the family's colour, lighter and additive.
-        for letter, value in (("O", {"color": mix(arrow_body, "#FFFFFF", 0.65), "shading": "unlit"}),
-                              ("G", {"color": arrow_body + "55", "shading": "unlit", "blend": "additive"}),
+        # Glow and track mark in the family's colour, additive.
+        for letter, value in (("G", {"color": arrow_body + "70", "shading": "unlit", "blend": "additive"}),
                               ("M", {"color": mix(arrow_body, "#FFFFFF", 0.3) + "B0", "shading": "unlit",
                                      "blend": "additive"})):
             write(os.path.join(ROOT, "Materials", base + letter + ".json"), dict({"name": base + letter}, **value))
@@ -141,8 +112,8 @@ def main():
             material = base + ("E" if direction is None else "D")
             # The body comes first: the game takes the first renderer as the block's own.
             root = {"name": base + name,
-                    "children": [body_node(code, mesh, material), mark_node(direction, front_z),
-                                 edge_node(direction, front_z)] + readability_nodes(code, mesh, front_z)}
+                    "children": [body_node(code, mesh, material), mark_node(direction, front_z)]
+                    + readability_nodes(code, mesh, front_z)}
             write(os.path.join(ROOT, "Prefabs", "Blocks", base + name + ".json"), root)
 
 
