@@ -7,17 +7,25 @@
 #include "platform/assets/Template.h"
 #include "platform/scene/Node.h"
 
-void TrackMark::Place() {
+void TrackMark::Place(bool always) {
     platform::Node* node = GetNode();
     platform::Node* block = node ? node->Parent() : nullptr;
     if (!block) return;
+    const glm::vec3 local = block->LocalPosition();
+    if (placed_ && !always && local == placedFor_) return;
+    placed_ = true;
+    placedFor_ = local;
     const glm::vec3 p = block->Position();
     node->SetPosition({p.x, height, p.z});
     // Flat on the track whatever the block's own turn.
-    node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (always) node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-platform::Component* TrackMark::CloneFor(platform::Node&) const { return new TrackMark(*this); }
+platform::Component* TrackMark::CloneFor(platform::Node&) const {
+    auto* copy = new TrackMark(*this);
+    copy->placed_ = false;
+    return copy;
+}
 
 void RegisterTrackMarkLoader() {
     if (platform::HasComponentLoader("trackMark")) return;

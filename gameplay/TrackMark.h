@@ -5,6 +5,8 @@
 //
 // Template kind "trackMark": { "height": 0.38 } (the world y it lies at).
 
+#include <glm/vec3.hpp>
+
 #include "platform/fx/FxRuntime.h"
 
 class TrackMark : public platform::fx::FxComponent {
@@ -13,11 +15,16 @@ class TrackMark : public platform::fx::FxComponent {
 
     float height = 0.38f;  // world y: just above the track (0.35), below every lane
 
-    // Puts the node under its parent, on the track, facing up.
-    void Place();
+    // Puts the node under its parent, on the track, facing up. Only when the block has
+    // moved since the last time, unless `always`: most pooled blocks stand parked.
+    void Place(bool always = false);
     void Step(float) override { Place(); }
-    void OnBecameActive(bool) override { Place(); }
+    void OnBecameActive(bool) override { Place(true); }
     platform::Component* CloneFor(platform::Node& target) const override;
+
+  private:
+    glm::vec3 placedFor_{0.0f};  // the block's local position at the last placing
+    bool placed_ = false;
 };
 
 // Registers the template kind "trackMark"; safe to call again.
