@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "config/EquipList.h"
-#include "economy/SceneEquipView.h"
+#include "economy/WeaponTexts.h"
 #include "gameplay/GameRunData.h"
 #include "save/UserDataCtrl.h"
 #include "ui/ConfirmViewCtrl.h"
@@ -14,7 +14,7 @@ bool PurchaseNeedsConfirm(int32_t price) {
 }
 
 void ConfirmPurchase(int32_t weaponId, int32_t price, std::function<void()> buy) {
-    std::string name = SceneEquipTextsOf(weaponId).name;
+    std::string name = WeaponTextsOf(weaponId).name;
     if (name.empty()) {
         const EquipList* row = EquipListMgr::Instance()->GetSingleData(weaponId);
         name = row ? row->equipName : std::to_string(weaponId);
