@@ -147,9 +147,11 @@ enum class LanguageID : int32_t {
     music_hot = 138,
     music_normal = 139,
     music_hard = 140,
+    buy_confirm = 141,
+    game_draghint = 142,
 };
 
-inline constexpr int32_t LanguageIDCount = 140;
+inline constexpr int32_t LanguageIDCount = 142;
 
 // The member names in value order (LanguageIDNames[0] names value 1); the language table's
 // `key` column holds the same names.
@@ -294,4 +296,6 @@ inline constexpr std::array<std::string_view, LanguageIDCount> LanguageIDNames{
     "music_hot",
     "music_normal",
     "music_hard",
+    "buy_confirm",
+    "game_draghint",
 };
