@@ -285,6 +285,10 @@ int RunApp(const AppOptions& options) {
                 lifecycle.push_back(paused ? 1 : 0);
             }
         }
+        if (QuitRequested()) {
+            ClearQuitRequest();
+            quit = true;
+        }
         // Closing the window goes through the pause path first, so that saves are written.
         if (quit && !paused) {
             lifecycle.push_back(1);

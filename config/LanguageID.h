@@ -141,9 +141,17 @@ enum class LanguageID : int32_t {
     items_unique = 132,
     weapon_chestonly = 133,
     import_nosong = 134,
+    check_newbest = 135,
+    check_best = 136,
+    check_blocks = 137,
+    music_hot = 138,
+    music_normal = 139,
+    music_hard = 140,
+    buy_confirm = 141,
+    game_draghint = 142,
 };
 
-inline constexpr int32_t LanguageIDCount = 134;
+inline constexpr int32_t LanguageIDCount = 142;
 
 // The member names in value order (LanguageIDNames[0] names value 1); the language table's
 // `key` column holds the same names.
@@ -282,4 +290,12 @@ inline constexpr std::array<std::string_view, LanguageIDCount> LanguageIDNames{
     "items_unique",
     "weapon_chestonly",
     "import_nosong",
+    "check_newbest",
+    "check_best",
+    "check_blocks",
+    "music_hot",
+    "music_normal",
+    "music_hard",
+    "buy_confirm",
+    "game_draghint",
 };

@@ -281,6 +281,12 @@ enum class NoviceViewMes : uint16_t {
     Max = 183,
 };
 
+enum class ConfirmMes : uint16_t {
+    Yes = 190,
+    No = 191,
+    Max = 192,
+};
+
 enum class GameLogicMes : int32_t {
     GameLogic = 2000,
     GameWin = 2001,

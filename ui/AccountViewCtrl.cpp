@@ -82,6 +82,8 @@ void AccountViewCtrl::SetLanguage() {
     if (auto* t = view->FindCom<platform::Text>("songLines/diamonds/label")) {
         t->text = lang->GetString(LanguageID::game_coins);
     }
+    if (auto* t = view->FindCom<platform::Text>("songLines/prefect/label"))
+        t->text = lang->GetString(LanguageID::check_blocks);
     if (view->accountList) view->accountList->SetLanguage();
     const Country country = lang->m_Country;
     view->MirrorLines(country == Country::Arabic || country == Country::Farsi);
@@ -105,6 +107,8 @@ void AccountViewCtrl::PalyedSong() {
     if (BlockLogic::curGameType != GameType::Endless && user->data().ChangeStar(song, run->nowStar)) {
         user->dataChange = true;
     }
+    // Only a run that beats the stored best is told it is a new one.
+    newBest_ = run->sorce > user->GetTopScore(song);
     user->SetTopScore(song, run->sorce);
     if (stars == 3) {
         const int progress = user->GetDifficultyModel(song);
@@ -117,20 +121,23 @@ void AccountViewCtrl::PalyedSong() {
 }
 
 void AccountViewCtrl::OpenFrom() {
-    // The result is on the disk, stars, best score and coins together, before the screen
-    // shows it.
+    // The result is recorded once per run (the screen opens again after the ore mine), and is
+    // on the disk, stars, best score and coins together, before the screen shows it.
     SaveStep step;
-    PalyedSong();
-    GameRunData* run = GameRunData::Instance();
-    step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins", BlockLogic::Instance()->lastSongId,
-                          run->nowStar, run->sorce, run->FinallyGetGold()));
-    // Settled: the run is over at once, though the screen may show a frame later.
+    if (GameLogic::Instance()->State() != GameState::Account) {
+        // Taken now: the ore mine marks the tutorial done right after opening this screen,
+        // before a window's frame shows the result.
+        tutorialRun_ = NoviceGuide::Instance()->IsNoviceGuide();
+        PalyedSong();
+        step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins",
+                              BlockLogic::Instance()->lastSongId, GameRunData::Instance()->nowStar,
+                              GameRunData::Instance()->sorce, GameRunData::Instance()->FinallyGetGold()));
+    }
     GameLogic::Instance()->SetState(GameState::Account);
-    // The tutorial may end before the screen shows (closing the ore mine records it next).
-    step.Then([this, tutorial = NoviceGuide::Instance()->IsNoviceGuide()] { ShowResult(tutorial); });
+    step.Then([this] { ShowResult(); });
 }
 
-void AccountViewCtrl::ShowResult(bool tutorial) {
+void AccountViewCtrl::ShowResult() {
     ViewCtrl::OpenFrom();
     GameLogic::Instance()->SetState(GameState::Account);
     AccountsView* view = GetAccountsView();
@@ -141,6 +148,7 @@ void AccountViewCtrl::ShowResult(bool tutorial) {
     PlayerLogic* player = PlayerLogic::Instance();
     const int32_t song = blocks->lastSongId;
     const int coins = run->FinallyGetGold();
+    const bool tutorial = tutorialRun_;
     const bool endless = BlockLogic::curGameType == GameType::Endless;
 
     if (view) {
@@ -173,7 +181,7 @@ void AccountViewCtrl::ShowResult(bool tutorial) {
     player->HideBullet();
     if (view && tutorial) view->ShowReStart(false);
 
-    if (view) view->SetBestScore(user->GetTopScore(song));
+    if (view) view->SetBestScore(user->GetTopScore(song), newBest_);
 
     if (coins != 0) {
         AnalyticsMgr::Instance()->LoginEvent(

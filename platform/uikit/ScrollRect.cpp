@@ -109,7 +109,7 @@ UiRect ScrollRect::ContentBounds() const {
     // A content smaller than the view counts as the view's size, grown about its pivot.
     UiRect view = ViewBounds();
     const RectTransform* rt = c->GetComponent<RectTransform>();
-    glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    glm::vec2 pivot = rt ? rt->Pivot() : glm::vec2(0.5f);
     if (b.width < view.width) {
         float grow = view.width - b.width;
         b.x -= grow * pivot.x;
@@ -195,6 +195,24 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         if (offset.y != 0.0f) position.y -= RubberDelta(offset.y, view.height);
     }
     MoveContent(position);
+}
+
+void ScrollRect::OnScroll(float notches) {
+    if (dragging_ || !Enabled() || !ContentRect()) return;
+    glm::vec2 delta(0.0f);
+    if (vertical) {
+        // Away from the user brings the top of the list into view: the content moves down.
+        delta.y = -notches * WheelStep();
+    } else if (horizontal) {
+        delta.x = notches * WheelStep();
+    }
+    if (delta == glm::vec2(0.0f)) return;
+    StopMovement();
+    glm::vec2 position = ContentPosition() + delta;
+    position += CalculateOffset(position - ContentPosition());
+    MoveContent(position);
+    // Ends like a glide, so a snapping list settles on a cell.
+    gliding_ = true;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {

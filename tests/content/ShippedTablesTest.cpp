@@ -25,7 +25,8 @@ namespace {
 
 // The playable songs; 0 and 1 are menu and ore-screen music only.
 const std::set<int32_t> kPlayableSongs = {2209, 2253, 2210, 2211, 2212, 2213, 2214, 2215,
-                                          2216, 2217, 2218, 2219, 2220, 2221, 2222, 2223};
+                                          2216, 2217, 2218, 2219, 2220, 2221, 2222, 2223,
+                                          2224, 2225, 2226, 2227, 2228, 2229, 2230, 2231};
 
 template <typename Mgr>
 void ExpectLoadsCleanly(const char* table) {

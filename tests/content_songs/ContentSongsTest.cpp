@@ -205,8 +205,9 @@ OnsetResult MeasureOnset(const music::Score& score, const music::Timeline& timel
 
 TEST(ContentSongs, BlocksSoundWithinOneMillisecondInTheDecodedMp3) {
     REQUIRE_CONTENT();
-    // The tutorial song, a slow one and the fastest one; five blocks spread over each.
-    for (const auto& song : {Songs()[1], Songs()[10], Songs()[13]}) {
+    // The tutorial song, a slow one, a fast one, the slowest (swung, so half its blocks fall
+    // off the straight grid) and the fastest; five blocks spread over each.
+    for (const auto& song : {Songs()[1], Songs()[10], Songs()[13], Songs()[16], Songs()[18]}) {
         SCOPED_TRACE(song.id);
         Chart chart = LoadChart(song.id);
         music::Score score;

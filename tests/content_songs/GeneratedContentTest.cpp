@@ -2,6 +2,8 @@
 // content of the scores in the tree. Anything less makes the content tests skip.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "tests/content_songs/SongFiles.h"
@@ -64,6 +66,33 @@ TEST_F(GeneratedContent, AChangedScoreMakesTheCopyStale) {
     ASSERT_EQ(content_test::MissingContent(gen(), scores()), "");
     std::ofstream(scores() / "9.score", std::ios::app) << "title changed\n";
     EXPECT_NE(content_test::MissingContent(gen(), scores()), "");
+}
+
+// A render that died leaves its work folder in the cache; the next build that renders
+// removes it, but not the folder of a build that is still running.
+TEST_F(GeneratedContent, ARenderThatDiedLeavesNoWorkFolderBehind) {
+    const fs::path cache = root_ / "cache";
+    fs::create_directories(scores() / "sounds");
+    fs::remove(scores() / "9.score");
+    std::ofstream(scores() / "sounds/tick.score")
+        << "score 1\nid 0\ntitle tick\nartist Test\noutput sound\nbpm 120\naudio tick.wav\nlength 0.2\n"
+           "part n0 channel 0 program 0\nsection all 1\n  n0 32 C5 . . .\nform all\n";
+    // No process has the highest pid; this test's own process is alive.
+    const fs::path dead = cache / "0123.tmp999999999";
+    const fs::path alive = cache / ("4567.tmp" + std::to_string(getpid()));
+    fs::create_directories(dead / "cdn");
+    fs::create_directories(alive);
+    music::ContentOptions options;
+    options.scores = scores();
+    options.gen = gen();
+    options.cache = cache;
+    options.soundFont = CADENCE_SOUNDFONT;
+    options.jobs = 1;
+    std::string error;
+    ASSERT_TRUE(music::BuildContent(options, error)) << error;
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(gen() / "tick.wav"));
 }
 
 }  // namespace

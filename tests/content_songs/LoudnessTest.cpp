@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "tests/content_songs/Mp3Decode.h"
 #include "tests/content_songs/SongFiles.h"
@@ -77,6 +78,37 @@ TEST(Loudness, OneShotSoundsSitUnderTheSongs) {
         const bool atLevel = std::fabs(f.lufs - music::kSoundLoudness) <= 0.5;
         const bool peakHeld = f.truePeakDb >= music::kTruePeakCeilingDb - 0.5;
         EXPECT_TRUE(atLevel || peakHeld) << f.lufs << " LUFS, " << f.truePeakDb << " dBTP";
+    }
+}
+
+// A whole clip is weighed as one window: a steady 997 Hz tone at -20 dBFS in both channels is
+// -20 LUFS (BS.1770's calibration), as the gated measure of a long song finds it too, and a
+// clip shorter than a gating block counts its silence to the millisecond it is rounded to.
+TEST(Loudness, AWholeClipIsMeasuredAsOneWindow) {
+    struct Case {
+        double seconds;
+        double amplitude;
+        double lufs;
+    };
+    const Case cases[] = {{3.0, 0.1, -20.0}, {0.25, 0.1, -20.0}, {1.6, 0.5, -6.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const auto frames = static_cast<size_t>(c.seconds * music::kSampleRate);
+        std::vector<float> stereo(frames * 2);
+        for (size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / music::kSampleRate;
+            stereo[i * 2] = stereo[i * 2 + 1] =
+                static_cast<float>(c.amplitude * std::sin(2 * std::numbers::pi * 997.0 * t));
+        }
+        music::LoudnessFigures whole, gated;
+        std::string error;
+        ASSERT_TRUE(music::MeasureLoudness(stereo, true, true, whole, error)) << error;
+        EXPECT_NEAR(whole.lufs, c.lufs, 0.05);
+        EXPECT_NEAR(whole.truePeakDb, 20.0 * std::log10(c.amplitude), 0.05);
+        if (c.seconds >= 1.2) {
+            ASSERT_TRUE(music::MeasureLoudness(stereo, false, false, gated, error)) << error;
+            EXPECT_NEAR(whole.lufs, gated.lufs, 0.05);
+        }
     }
 }
 

@@ -16,7 +16,8 @@ const std::vector<SongFile>& Songs() {
     static const std::vector<SongFile> songs = {
         {2209, "content"}, {2253, "content"}, {2210, "cdn"}, {2211, "cdn"}, {2212, "cdn"}, {2213, "cdn"},
         {2214, "cdn"},     {2215, "cdn"},     {2216, "cdn"}, {2217, "cdn"}, {2218, "cdn"}, {2219, "cdn"},
-        {2220, "cdn"},     {2221, "cdn"},     {2222, "cdn"}, {2223, "cdn"}};
+        {2220, "cdn"},     {2221, "cdn"},     {2222, "cdn"}, {2223, "cdn"}, {2224, "cdn"}, {2225, "cdn"},
+        {2226, "cdn"},     {2227, "cdn"},     {2228, "cdn"}, {2229, "cdn"}, {2230, "cdn"}, {2231, "cdn"}};
     return songs;
 }
 

@@ -7,3 +7,12 @@ if(TARGET cadence_music)
     add_dependencies(test_content_songs cadence_content_songs)
   endif()
 endif()
+
+# Every song autoplayed headless through the game itself.
+if(TARGET cadence_content_songs)
+  add_test(NAME content_songs.Autoplay.EverySongToThreeStarsWithoutAMiss
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/autoplay_every_song.sh $<TARGET_FILE:cadence> ${CADENCE_GEN_DIR}
+                   ${CMAKE_SOURCE_DIR}/assets/csv/song_list.csv)
+  set_tests_properties(content_songs.Autoplay.EverySongToThreeStarsWithoutAMiss
+                       PROPERTIES SKIP_RETURN_CODE 77 LABELS content_songs TIMEOUT 300)
+endif()

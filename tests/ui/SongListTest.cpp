@@ -45,11 +45,11 @@ TEST_F(SongListTest, TheMainTabListsAllButTheLastRowAndTheNewTabTheNewOnes) {
     SongView* view = Open();
     ASSERT_NE(view, nullptr);
     const int rows = static_cast<int>(SongListMgr::Instance()->Count());
-    ASSERT_EQ(rows, 16);
+    ASSERT_EQ(rows, 24);
     EXPECT_EQ(view->scrollRect->TotalCount(), rows - 1);
-    ASSERT_EQ(view->newSongsData.size(), 4u);
-    EXPECT_EQ(view->newScrollRect->TotalCount(), 4);
-    EXPECT_EQ(view->newSongsData.back()->id, 2223);  // the last table row, reached only here
+    ASSERT_EQ(view->newSongsData.size(), 12u);
+    EXPECT_EQ(view->newScrollRect->TotalCount(), 12);
+    EXPECT_EQ(view->newSongsData.back()->id, 2231);  // the last table row, reached only here
     // Only the rows that fill the viewport are made, for both tabs.
     EXPECT_LE(view->scrollRect->CreatedRowCount(), view->scrollRect->VisibleCount() + 1);
     EXPECT_EQ(view->lists.size(), view->verticalDic.size());
@@ -57,8 +57,8 @@ TEST_F(SongListTest, TheMainTabListsAllButTheLastRowAndTheNewTabTheNewOnes) {
 
     view->scrollRect->ScrollToIndex(rows - 2);
     ui->Frames(2);
-    EXPECT_TRUE(Node(RowPath(2222)));
-    EXPECT_FALSE(Node(RowPath(2223)));
+    EXPECT_TRUE(Node(RowPath(2230)));
+    EXPECT_FALSE(Node(RowPath(2231)));
     EXPECT_LE(view->scrollRect->CreatedRowCount(), view->scrollRect->VisibleCount() + 1);
 }
 
@@ -128,12 +128,12 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
     Open();
 
     const RowCase cases[] = {
-        {2210, "PlayBtn", false, true, 0, "", "01", "SIMPLE"},
-        {2209, "PlayBtn", false, true, 0, "hot", "02", "SIMPLE"},
-        {2211, "BuyGoldBtn", true, false, 0, "", "01", "NORMAL"},  // theme 3 shows "01"
-        {2212, "ADBtn", true, false, 0, "hot", "04", "NORMAL"},
-        {2213, "PlayBtn", false, true, 0, "sole", "02", "SIMPLE"},
-        {2214, "PlayBtn", false, true, 2, "", "01", "NORMAL"},
+        {2210, "PlayBtn", false, true, 0, "", "01", "Normal"},
+        {2209, "PlayBtn", false, true, 0, "hot", "02", "Normal"},
+        {2211, "BuyGoldBtn", true, false, 0, "", "01", "Normal"},  // theme 3 shows "01"
+        {2212, "ADBtn", true, false, 0, "hot", "04", "Simple"},
+        {2213, "PlayBtn", false, true, 0, "sole", "02", "Simple"},
+        {2214, "PlayBtn", false, true, 2, "", "01", "Normal"},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.id);
@@ -152,6 +152,9 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
         EXPECT_EQ(Shown(RowPath(c.id, "upRightTip")), *c.badge != 0);
         if (*c.badge) {
             EXPECT_EQ(SpriteName(row->upRightTip), c.badge);
+            // The word rides on the pill as text, so it can be translated.
+            EXPECT_EQ(row->upRightTip->GetNode()->Find("Label")->GetComponent<platform::Text>()->text,
+                      std::string(c.badge) == "hot" ? "Hot" : "New");
         }
         EXPECT_EQ(SpriteName(row->songState), c.effect);
         EXPECT_EQ(row->levelText->text, c.label);
@@ -163,21 +166,35 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
     EXPECT_EQ(Ctrl()->GetSongItemByID(2210)->PlayBtnText->text,
               LanguageMgr::Instance()->GetString(LanguageID::button_play));
     // The label colours: simple, normal (and hard below).
-    EXPECT_EQ(Ctrl()->GetSongItemByID(2210)->levelText->color,
+    EXPECT_EQ(Ctrl()->GetSongItemByID(2213)->levelText->color,
               glm::vec4(71 / 255.0f, 222 / 255.0f, 1.0f, 1.0f));
     EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->levelText->color, glm::vec4(1.0f, 1.0f, 35 / 255.0f, 1.0f));
+
+    // In another language the badges speak it too.
+    LanguageMgr::Instance()->SetCountry(Country::Japanese);
+    Ctrl()->SetLanguage();
+    EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->levelText->text, "ノーマル");
+    EXPECT_EQ(Ctrl()
+                  ->GetSongItemByID(2209)
+                  ->upRightTip->GetNode()
+                  ->Find("Label")
+                  ->GetComponent<platform::Text>()
+                  ->text,
+              "人気");
+    LanguageMgr::Instance()->SetCountry(Country::English);
+    Ctrl()->SetLanguage();
 }
 
 TEST_F(SongListTest, AnUnknownLabelOrAMissingCoverIsLoggedAndKeepsTheTemplateLook) {
-    SongList* song = SongListMgr::Instance()->GetSong(2216);  // hard, at a row that is recycled
+    SongList* song = SongListMgr::Instance()->GetSong(2226);  // hard, at a row that is recycled
     SongView* view = Open();
     ASSERT_NE(view, nullptr);
     platform::Node* label = Node(std::string(kSongView) + "/SongList/Viewport/Content/Item/level/Text");
     ASSERT_NE(label, nullptr);
     const glm::vec4 templateColor = label->GetComponent<platform::Text>()->color;
-    view->scrollRect->ScrollToIndex(8);
+    view->scrollRect->ScrollToIndex(18);
     ui->Frames(2);
-    SongItemView* hard = Ctrl()->GetSongItemByID(2216);
+    SongItemView* hard = Ctrl()->GetSongItemByID(2226);
     ASSERT_NE(hard, nullptr);
     EXPECT_EQ(hard->levelText->color, glm::vec4(1.0f, 71 / 255.0f, 110 / 255.0f, 1.0f));
 
@@ -335,7 +352,7 @@ TEST_F(SongListTest, SuggestionsPutAdSongsFirstThenCoinSongs) {
     EXPECT_EQ(Ctrl()->RefreshAccountSongArr(), (std::vector<int32_t>{2209, 2210, 2211}));
     stats.playCount = 2;
     EXPECT_EQ(Ctrl()->RefreshAccountSongArr(), (std::vector<int32_t>{2212, 2215, 2217}));
-    for (int id : {2212, 2215, 2217, 2221, 2223}) Profile().AddNewSong(id);
+    for (int id : {2212, 2215, 2217, 2221, 2223, 2224, 2227, 2229}) Profile().AddNewSong(id);
     EXPECT_EQ(Ctrl()->RefreshAccountSongArr(), (std::vector<int32_t>{2211, 2214, 2216}));
 }
 
@@ -351,13 +368,13 @@ TEST_F(SongListTest, FewerThanThreeSongsGiveFewerSuggestions) {
 }
 
 TEST_F(SongListTest, TheCurrentSongsFactsFallBackWithoutARow) {
-    Ctrl()->curSongID = 2221;
+    Ctrl()->curSongID = 2228;
     EXPECT_EQ(Ctrl()->GetComboCount(), 50);
-    Ctrl()->curSongID = 2210;
+    Ctrl()->curSongID = 2230;
     EXPECT_EQ(Ctrl()->GetComboCount(), 30);
     EXPECT_EQ(Ctrl()->GetBloodCount(), 5);
-    EXPECT_EQ(Ctrl()->GetEffectType(), 1);
-    EXPECT_EQ(Ctrl()->GetSongName(), "Paper Lanterns");
+    EXPECT_EQ(Ctrl()->GetEffectType(), 4);
+    EXPECT_EQ(Ctrl()->GetSongName(), "Moth Lullaby");
     Ctrl()->curSongID = 4242;
     EXPECT_EQ(Ctrl()->GetComboCount(), 50);
     EXPECT_EQ(Ctrl()->GetBloodCount(), 3);

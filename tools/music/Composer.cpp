@@ -165,6 +165,29 @@ std::vector<DrumLine> DrumPattern(DrumStyle style, Kind kind) {
             add("snare", "x..xx.x.x..xx.x.");
             add(big ? "crash2" : "hat", big ? "........x......." : "x...x...x...x...");
             break;
+        case DrumStyle::Swing:
+            // The ride's "ding, ding-a": its skip notes are the swung eighths before 2 and 4.
+            add("ride", "x...x.x.x...x.x.");
+            add("phat", "....x.......x...");
+            add("kick", "o...o...o...o...");
+            if (!thin) add("snare", big ? "......o.....x.o." : "..............o.");
+            break;
+        case DrumStyle::Shuffle:
+            add("kick", "X.....x.X.....x.");
+            add("snare", "....X.......X...");
+            add(big ? "ride" : "hat", "x.x.x.x.x.x.x.x.");
+            break;
+        case DrumStyle::Jungle:
+            add("kick", "X.........x.....");
+            add("snare", thin ? "....x.......x..." : "....X....o..X..o");
+            add("hat", big ? "xoxoxoxoxoxoxoxo" : "x.x.x.x.x.x.x.x.");
+            break;
+        case DrumStyle::Soca:
+            add("kick", "X...x...X...x...");
+            add("snare", "...x..x....x..x.");
+            add("cowbell", big ? "x.x.x.x.x.x.x.x." : "x...x...x...x...");
+            add("hat", "..x...x...x...x.");
+            break;
     }
     return d;
 }
@@ -274,7 +297,9 @@ struct LeadNote {
 std::vector<LeadNote> Motif(const SongStyle& s, const Harmony& h, const SectionPlan& sec, int firstBar,
                             Random& rnd, double density, int& pitch) {
     std::vector<LeadNote> notes;
-    const bool fine = BpmValue(s.grid) < 125 && sec.kind == Kind::Chorus;
+    // Sixteenth pairs in a slower chorus; a swung song keeps to its eighths.
+    const bool fine = (s.runs > 0 || (BpmValue(s.grid) < 125 && sec.kind == Kind::Chorus)) && s.swing == 16;
+    const double split = s.runs > 0 ? s.runs : 0.25;
     for (int bar = 0; bar < 2; ++bar) {
         int degree = sec.chords[(firstBar + bar) % sec.chords.size()];
         std::vector<int> chord = h.Chord(degree);
@@ -304,7 +329,7 @@ std::vector<LeadNote> Motif(const SongStyle& s, const Harmony& h, const SectionP
             }
             pitch = std::clamp(pitch, 7, 26);
             notes.push_back({bar * 16 + i, 2, pitch});
-            if (fine && !strong && rnd.Chance(0.25)) {
+            if (fine && !strong && rnd.Chance(split)) {
                 int idx = 0;
                 while (h.Degree(idx + 1) <= pitch) ++idx;
                 notes.push_back({bar * 16 + i + 1, 1, h.Degree(idx + 1)});
@@ -683,7 +708,7 @@ void WriteSection(std::ostringstream& o, const SongStyle& s, const Harmony& h, c
         if (sec.kind == Kind::Outro && step >= total - 2 * kStepsPerBar) return;
         chart[step] = effect;
         int held = 0;
-        if (s.holds && lengthSteps >= 8) {
+        if (s.holds && lengthSteps >= s.holdSteps) {
             held = lengthSteps - 2;
             for (int i = 1; i < held && step + i < total; ++i) chart[step + i] = '-';
             chart[step] = 'E';
@@ -692,7 +717,20 @@ void WriteSection(std::ostringstream& o, const SongStyle& s, const Harmony& h, c
         if (held == 0) lastEnd = step;
     };
     if (!lead.empty()) {
-        for (const auto& n : lead) place(n.step, n.length, 'C');
+        // Blocks on the lead's notes; a dense chart also takes the bass's beats where the
+        // lead starts nothing, in time order so that the least gap holds between all.
+        std::vector<std::pair<int, int>> taps;  // step, length in steps (0 = a bass beat)
+        taps.reserve(lead.size() + (s.bassFill ? bass.size() / 4 : 0));
+        for (const auto& n : lead) taps.emplace_back(n.step, n.length);
+        if (s.bassFill) {
+            for (int i = 0; i < static_cast<int>(bass.size()); i += 4) {
+                const bool sounding = bass[i] != "-" && bass[i] != ".";
+                const bool leadStarts = leadSteps[i] != "-" && leadSteps[i] != ".";
+                if (sounding && !leadStarts) taps.emplace_back(i, 0);
+            }
+            std::sort(taps.begin(), taps.end());
+        }
+        for (const auto& [step, length] : taps) place(step, std::max(length, 1), length == 0 ? 'D' : 'C');
     } else {
         // Bass onsets in the second half of the intro and the start of the outro.
         // In the intro they start after the second bar, and no sooner than 4 s.
@@ -744,6 +782,7 @@ std::string ComposeSong(const SongStyle& s) {
     o << "id " << s.id << "\ntitle " << s.title << "\nartist " << s.artist << "\n";
     o << "output " << (s.loop ? "loop" : "song") << "\n";
     o << "bpm " << Bpm(s.grid) << "\nmeter 4\n";
+    if (s.swing != 16) o << "swing " << s.swing << "\n";
     o << "audio " << s.audio << "/mp3/" << s.id << ".mp3\n";
     if (!s.loop) o << "chart assets/Json/song/" << s.id << "_all.json\nfade 32\n";
     o << "part drums channel 9 program " << s.kit << " volume 100 reverb 30 velocity 96\n";
@@ -753,7 +792,7 @@ std::string ComposeSong(const SongStyle& s) {
 
     if (!s.loop) {
         o << "part pad channel 3 program " << s.padProgram << " volume 84 pan 40 reverb 70 velocity 80\n";
-        o << "part double channel 5 program " << s.leadProgram
+        o << "part double channel 5 program " << (s.doubleProgram >= 0 ? s.doubleProgram : s.leadProgram)
           << " volume 70 pan 100 reverb 60 velocity 80\n";
         if (s.accentProgram >= 0)
             o << "part accent channel 4 program " << s.accentProgram

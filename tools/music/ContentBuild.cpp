@@ -2,10 +2,12 @@
 
 #include <openssl/evp.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,28 @@ bool CopyEntry(const fs::path& entry, const fs::path& gen, std::string& error) {
         return false;
     }
     return true;
+}
+
+// A render that died (a crash, a killed build) leaves its work folder `<hash>.tmp<pid>`
+// behind, hundreds of megabytes that no later build would finish or reuse. Folders of
+// processes that are gone are removed; one whose process still runs is another build's.
+void RemoveAbandonedWork(const fs::path& root) {
+    std::error_code ec;
+    std::vector<fs::path> abandoned;
+    for (const auto& f : fs::directory_iterator(root, ec)) {
+        const std::string name = f.path().filename().string();
+        const size_t mark = name.rfind(".tmp");
+        if (!f.is_directory() || mark == std::string::npos || mark + 4 == name.size()) continue;
+        const std::string digits = name.substr(mark + 4);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+        abandoned.push_back(f.path());
+    }
+    for (const auto& path : abandoned) {
+        fs::remove_all(path, ec);
+        if (!ec) std::printf("content: removed the unfinished render %s\n", path.filename().string().c_str());
+    }
 }
 
 // Cores this process may run on (a build limited to two cores gets two workers).
@@ -238,6 +262,7 @@ bool BuildContent(const ContentOptions& options, std::string& error) {
         return CopyEntry(entry, options.gen, error);
     }
 
+    RemoveAbandonedWork(root);
     fs::path work = root / (hash + ".tmp" + std::to_string(getpid()));
     fs::remove_all(work, ec);
     fs::create_directories(work, ec);

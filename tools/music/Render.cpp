@@ -23,9 +23,25 @@ struct SynthEvent {
     int velocity = 0;
 };
 
+// FluidSynth is not safe to set up and tear down from several threads at once: the first
+// synth initialises process-wide tables that a second one may read half written, and with
+// lazy sample loading a synth being deleted unloads samples from the shared sample cache
+// while another loads the font, which crashed a parallel render now and then. Creating,
+// loading and deleting synths take turns; rendering, the costly part, still runs in parallel.
+std::mutex& SynthSetupLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 struct FluidDeleter {
-    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
-    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
+    void operator()(fluid_settings_t* s) const {
+        const std::lock_guard<std::mutex> guard(SynthSetupLock());
+        delete_fluid_settings(s);
+    }
+    void operator()(fluid_synth_t* s) const {
+        const std::lock_guard<std::mutex> guard(SynthSetupLock());
+        delete_fluid_synth(s);
+    }
 };
 
 // With lazy sample loading FluidSynth reports samples it shares between presets as missing
@@ -68,6 +84,7 @@ int64_t OnsetSample(const Score& score, int64_t units) {
 bool RenderTimeline(const Score& score, const Timeline& timeline, const std::string& soundFont,
                     const RenderRange& range, std::vector<float>& stereo, std::string& error) {
     QuietenSynthLog();
+    std::unique_lock<std::mutex> setup(SynthSetupLock());
     std::unique_ptr<fluid_settings_t, FluidDeleter> settings(new_fluid_settings());
     fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
     fluid_settings_setnum(settings.get(), "synth.gain", 0.5);
@@ -77,22 +94,29 @@ bool RenderTimeline(const Score& score, const Timeline& timeline, const std::str
     fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
     fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
-    std::unique_ptr<fluid_synth_t, FluidDeleter> synth(new_fluid_synth(settings.get()));
-    if (!synth) {
+    fluid_synth_t* created = new_fluid_synth(settings.get());
+    if (created == nullptr) {
+        setup.unlock();
         error = "cannot create the synthesizer";
         return false;
     }
-    int font = fluid_synth_sfload(synth.get(), soundFont.c_str(), 1);
+    // The deleters lock for themselves: released before they run.
+    const int font = fluid_synth_sfload(created, soundFont.c_str(), 1);
+    if (font != FLUID_FAILED) {
+        // Selecting a program loads its samples (lazily) into the shared cache.
+        for (const auto& part : score.parts) {
+            int bank = part.channel == 9 ? 128 : part.bank;
+            fluid_synth_program_select(created, part.channel, font, bank, part.program);
+            fluid_synth_cc(created, part.channel, 7, part.volume);
+            fluid_synth_cc(created, part.channel, 10, part.pan);
+            fluid_synth_cc(created, part.channel, 91, part.reverb);
+        }
+    }
+    setup.unlock();
+    std::unique_ptr<fluid_synth_t, FluidDeleter> synth(created);
     if (font == FLUID_FAILED) {
         error = "cannot load the sound font " + soundFont;
         return false;
-    }
-    for (const auto& part : score.parts) {
-        int bank = part.channel == 9 ? 128 : part.bank;
-        fluid_synth_program_select(synth.get(), part.channel, font, bank, part.program);
-        fluid_synth_cc(synth.get(), part.channel, 7, part.volume);
-        fluid_synth_cc(synth.get(), part.channel, 10, part.pan);
-        fluid_synth_cc(synth.get(), part.channel, 91, part.reverb);
     }
 
     const int64_t from = range.from / kSynthBlock * kSynthBlock;

@@ -182,6 +182,9 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
         } else if (key == "meter" && w.size() == 2) {
             if (!ToInt(w[1], score.beatsPerBar) || score.beatsPerBar < 1 || score.beatsPerBar > 12)
                 return fail("bad meter");
+        } else if (key == "swing" && w.size() == 2) {
+            if (!ToInt(w[1], score.swingUnits) || score.swingUnits < 16 || score.swingUnits > 24)
+                return fail("swing is where the second eighth falls, 16 (straight) to 24 units");
         } else if (key == "audio" && w.size() == 2) {
             if (!IsSafeRelativePath(w[1])) return fail("audio path must be a plain relative path");
             score.audioPath = w[1];

@@ -49,6 +49,9 @@ struct Score {
     OutputKind output = OutputKind::Song;
     double bpm = 120.0;
     int beatsPerBar = 4;
+    // Where the second eighth of a beat falls, in units: 16 plays straight, 21 swings it
+    // (about two thirds of the beat, the triplet feel); the sixteenths around it follow.
+    int swingUnits = 16;
     std::string audioPath;     // relative to the generated folder
     std::string chartPath;     // empty when the score has no chart
     double lengthSeconds = 0;  // sounds only: rendered length

@@ -71,8 +71,11 @@ std::vector<SongStyle> BuildStyles() {
             B::Walking, 140, 32, 0.5);
     s->sevenths = true;
     s->accentProgram = 11;  // vibraphone under the saxophone
-    add(Make(2213, "Copper Sky", "Kite Theory", 84, 55, kMixolydian), 33, 25, 22, 8, D::Backbeat, C::Strum,
-        B::Root5, 130, 16, 0.55);
+    s = add(Make(2213, "Copper Sky", "Kite Theory", 84, 55, kMixolydian), 33, 25, 22, 8, D::Backbeat,
+            C::Strum, B::Root5, 130, 16, 0.55);
+    // The harmonica's high octave speaks about 12 ms after its note and flams on every block
+    // of the last chorus; the strummed steel guitar doubles it with an attack on the note.
+    s->doubleProgram = 25;
     add(Make(2214, "Glass Harbor", "Juno Park", 98, 52, kMajor), 35, 88, 11, 0, D::HalfTime, C::Pad, B::Root,
         115, 16, 0.5);
     s = add(Make(2215, "Velvet Engine", "The Lowlight Trio", 75, 58, kDorian), 36, 17, 62, 24, D::Funk,
@@ -101,6 +104,51 @@ std::vector<SongStyle> BuildStyles() {
             C::Pulse, B::Root5, 165, 32, 0.5);
     s->accentProgram = 9;  // glockenspiel under the horn, as in a marching band
     s->padProgram = 52;
+
+    // A slow jazz trio, swung: piano over walking bass and brushes.
+    s = add(Make(2224, "Lamplight Alley", "Rue Calder", 128, 53, kMajor), 32, 26, 0, 40, D::Swing, C::Stab,
+            B::Walking, 150, 32, 0.5);
+    s->swing = 21;
+    s->sevenths = true;
+    s->padProgram = 61;
+    // A blues shuffle: clean guitar over organ, swung eighths.
+    s = add(Make(2225, "Gravel Gospel", "The Night Ferns", 96, 52, kMixolydian), 33, 16, 27, 0, D::Shuffle,
+            C::Pad, B::Root5, 140, 16, 0.55);
+    s->swing = 21;
+    s->sevenths = true;
+    s->padProgram = 52;
+    // Drum and bass above 170: a chiff lead racing over breaks, blocks on the bass between.
+    s = add(Make(2226, "Gridline Sprint", "Ada Quill", 58, 57, kMinor), 38, 95, 83, 24, D::Jungle, C::Pad,
+            B::Octave, 160, 16, 0.65);
+    s->bassFill = true;
+    s->holdSteps = 6;
+    // Calypso: steel pans, strummed guitar, a soca groove.
+    add(Make(2227, "Coral Carnival", "Tomas Reyne", 88, 60, kMajor), 33, 25, 114, 0, D::Soca, C::Strum,
+        B::Root5, 135, 16, 0.6);
+    // Baroque: a harpsichord's running sixteenths over strings.
+    s = add(Make(2228, "Gilded Storm", "Ada Quill", 92, 62, kHarmonicMinor), 32, 48, 6, 0, D::March, C::Arp,
+            B::Eighths, 150, 8, 0.8);
+    s->bassFill = true;
+    s->holdSteps = 6;
+    s->runs = 0.5;
+    s->padProgram = 19;
+    // The harpsichord's quills are quiet under the strings: a glockenspiel marks the blocks.
+    s->accentProgram = 9;
+    // A shamisen's folk tune on taiko-like toms, fast.
+    s = add(Make(2229, "Ronin Wind", "Tomas Reyne", 65, 64, kPhrygianDominant), 34, 107, 106, 0, D::Rock,
+            C::Arp, B::Root5, 155, 16, 0.65);
+    s->bassFill = true;
+    s->holdSteps = 6;
+    s->padProgram = 89;
+    // A music box lullaby: harp and a slow pad.
+    s = add(Make(2230, "Moth Lullaby", "Rue Calder", 104, 65, kMajor), 32, 46, 10, 0, D::Calm, C::Arp,
+            B::Root, 120, 32, 0.45);
+    s->padProgram = 89;
+    // Punk: distorted guitar lead over power chords, flat out.
+    s = add(Make(2231, "Rust Riot", "The Night Ferns", 62, 55, kMinor), 34, 29, 30, 16, D::Rock, C::Strum,
+            B::Eighths, 150, 16, 0.6);
+    s->bassFill = true;
+    s->holdSteps = 6;
     return all;
 }
 

@@ -6,7 +6,23 @@
 
 namespace music {
 
-enum class DrumStyle { FourFloor, Backbeat, HalfTime, Rock, Brush, Funk, Breakbeat, Latin, Calm, Ska, March };
+enum class DrumStyle {
+    FourFloor,
+    Backbeat,
+    HalfTime,
+    Rock,
+    Brush,
+    Funk,
+    Breakbeat,
+    Latin,
+    Calm,
+    Ska,
+    March,
+    Swing,
+    Shuffle,
+    Jungle,
+    Soca
+};
 enum class ChordStyle { Pad, Pulse, Stab, Arp, Strum, Power };
 enum class BassStyle { Root, Octave, Eighths, Root5, Syncop, Walking };
 
@@ -30,14 +46,26 @@ struct SongStyle {
     int blockGap = 16;       // least distance between blocks, in units
     bool beatsOnly = false;  // blocks only on beats (the tutorial song)
     bool holds = true;       // long lead notes become held blocks
+    int holdSteps = 8;       // sixteenths a lead note lasts at least to become a held block
+    // Where the lead rests for a beat or more, blocks follow the bass (denser charts).
+    bool bassFill = false;
+    // Where the second eighth of each beat falls, in units (16 straight, 21 swung); a swung
+    // song's tempo must put every unit on a synth block (grid a multiple of 8).
+    int swing = 16;
     bool sevenths = false;
-    double leadDensity = 0.6;   // chance of a new note on an eighth
+    double leadDensity = 0.6;  // chance of a new note on an eighth
+    // Chance that an offbeat eighth of the lead splits into two sixteenths, in every section;
+    // 0 = only in the choruses of slower songs, a quarter of the time.
+    double runs = 0;
     const char* audio = "cdn";  // content (built in) or cdn (download)
     // A percussive voice that doubles the note under every block, for leads whose attack is
     // too soft to hear the beat in (a bowed, blown or swelling lead); -1 = none.
     int accentProgram = -1;
     int padProgram = 49;  // the sustained part that joins later verses and choruses
-    bool loop = false;    // menu music: a calm loop without a chart
+    // The voice of the octave double in later choruses; -1 = the lead's. A lead whose high
+    // octave starts slower than its own note would flam against it on every block.
+    int doubleProgram = -1;
+    bool loop = false;  // menu music: a calm loop without a chart
     int loopBars = 16;
 };
 

@@ -76,6 +76,17 @@ void LayOutLine(const Score& score, const Line& line, int64_t origin, int64_t le
     closeAt(origin + length);
 }
 
+// Moves a straight position to where a swung beat plays it: the beat's first half is
+// stretched to the swing point and the second half squeezed after it.
+int64_t Swung(int64_t units, int swing) {
+    if (swing == 16) return units;
+    const int64_t beat = units / kUnitsPerBeat * kUnitsPerBeat;
+    const int64_t in = units - beat;
+    const int64_t half = kUnitsPerBeat / 2;
+    if (in <= half) return beat + (in * swing * 2 + half) / (half * 2);
+    return beat + swing + ((in - half) * (kUnitsPerBeat - swing) * 2 + half) / (half * 2);
+}
+
 }  // namespace
 
 double UnitsToSamples(const Score& score, double units) {
@@ -118,6 +129,17 @@ bool BuildTimeline(const Score& score, Timeline& timeline, std::string& error) {
         origin += length;
     }
     timeline.totalUnits = origin;
+    if (score.swingUnits != 16) {
+        for (auto& n : timeline.notes) {
+            n.start = Swung(n.start, score.swingUnits);
+            n.end = Swung(n.end, score.swingUnits);
+        }
+        for (auto& b : timeline.blocks) {
+            const int64_t end = Swung(b.start + b.length, score.swingUnits);
+            b.start = Swung(b.start, score.swingUnits);
+            b.length = end - b.start;
+        }
+    }
     std::stable_sort(timeline.notes.begin(), timeline.notes.end(),
                      [](const NoteEvent& a, const NoteEvent& b) { return a.start < b.start; });
     // Drop notes that ended before they began (a rest right after the onset).
