@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "app/Autoplay.h"
 #include "app/Film.h"
@@ -15,6 +18,7 @@
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/StrikeLog.h"
 #include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
@@ -155,6 +159,23 @@ int RunApp(const AppOptions& options) {
             return 2;
         }
     }
+    // A log that cannot be written fails before anything plays.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> strikeLog(nullptr, &std::fclose);
+    if (options.strikeLog) {
+        strikeLog.reset(std::fopen(options.strikeLog->c_str(), "w"));
+        if (!strikeLog) {
+            std::fprintf(stderr, "cadence: cannot write the strike log %s: %s\n", options.strikeLog->c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        SetStrikeSink([file = strikeLog.get()](const StrikeRecord& r) {
+            std::fprintf(file, "%s\n", StrikeLine(r).c_str());
+        });
+    }
+    // The sink goes before its file closes, however the run ends.
+    struct SinkGuard {
+        ~SinkGuard() { SetStrikeSink(nullptr); }
+    } sinkGuard;
     if (!OpenStorage(options, error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
@@ -381,6 +402,14 @@ int RunApp(const AppOptions& options) {
     }
     platform::RemoveFrameHook(renderHook);
     platform::SetCurrentRenderer(nullptr);
+    if (strikeLog) {
+        SetStrikeSink(nullptr);
+        if (std::fflush(strikeLog.get()) != 0) {
+            std::fprintf(stderr, "cadence: the strike log %s was not written whole\n",
+                         options.strikeLog->c_str());
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        }
+    }
     if (options.printState) {
         std::printf("%s\n", std::string(GameStateName(GameLogic::Instance()->State())).c_str());
         std::fflush(stdout);
