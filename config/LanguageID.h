@@ -141,9 +141,17 @@ enum class LanguageID : int32_t {
     items_unique = 132,
     weapon_chestonly = 133,
     import_nosong = 134,
+    setting_music = 135,
+    setting_effects = 136,
+    setting_timing = 137,
+    timing_hint = 138,
+    timing_start = 139,
+    timing_again = 140,
+    timing_audio = 141,
+    timing_visual = 142,
 };
 
-inline constexpr int32_t LanguageIDCount = 134;
+inline constexpr int32_t LanguageIDCount = 142;
 
 // The member names in value order (LanguageIDNames[0] names value 1); the language table's
 // `key` column holds the same names.
@@ -282,4 +290,12 @@ inline constexpr std::array<std::string_view, LanguageIDCount> LanguageIDNames{
     "items_unique",
     "weapon_chestonly",
     "import_nosong",
+    "setting_music",
+    "setting_effects",
+    "setting_timing",
+    "timing_hint",
+    "timing_start",
+    "timing_again",
+    "timing_audio",
+    "timing_visual",
 };

@@ -98,8 +98,10 @@ void NativeAudioMgr::Play() {
     ClipLength = platform::MusicDurationMs(id);
 }
 
-void NativeAudioMgr::ApplyVolume() {
-    const float volume = nowVolume * AppSetDataCtrl::Instance()->MusicGain();
+void NativeAudioMgr::ApplyVolume() { ApplyVolume(AppSetDataCtrl::Instance()->MusicGain()); }
+
+void NativeAudioMgr::ApplyVolume(float musicGain) {
+    const float volume = nowVolume * musicGain;
     platform::SetMusicVolume(MusicID(), volume, volume);
 }
 

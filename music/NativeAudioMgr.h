@@ -42,6 +42,7 @@ class NativeAudioMgr : public Utils::Singleton<NativeAudioMgr> {
     int getCurrentPosition() const;
     // The song at the settings' music volume (times the fade of a slow stop).
     void ApplyVolume();
+    void ApplyVolume(float musicGain);
 
     void Tick(float elapsedMs);
 

@@ -102,8 +102,13 @@ void AppSetDataCtrl::ApplyAudio() {
     ApplyVolumes();
 }
 
-void AppSetDataCtrl::ApplyVolumes() {
-    if (CommonComs::AudioSour) CommonComs::AudioSour->SetVolume(MusicGain());
-    if (CommonComs::AudioShot) CommonComs::AudioShot->SetVolume(EffectsGain());
-    if (NativeAudioMgr::HasInstance()) NativeAudioMgr::Instance()->ApplyVolume();
+void AppSetDataCtrl::ApplyVolumes() { PreviewVolumes(MusicVolume(), EffectsVolume()); }
+
+void AppSetDataCtrl::PreviewVolumes(int music, int effects) {
+    const float on = canSound() ? 1.0f : 0.0f;
+    const float musicGain = on * static_cast<float>(std::clamp(music, 0, 100)) / 100.0f;
+    if (CommonComs::AudioSour) CommonComs::AudioSour->SetVolume(musicGain);
+    if (CommonComs::AudioShot)
+        CommonComs::AudioShot->SetVolume(on * static_cast<float>(std::clamp(effects, 0, 100)) / 100.0f);
+    if (NativeAudioMgr::HasInstance()) NativeAudioMgr::Instance()->ApplyVolume(musicGain);
 }

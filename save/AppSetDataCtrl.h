@@ -26,6 +26,8 @@ class AppSetDataCtrl : public DataCtrl<AppSetDataCtrl, AppSetData> {
     int MusicVolume();
     int EffectsVolume();
     void SetVolumes(int music, int effects);
+    // Plays at these volumes without storing them (a slider being dragged).
+    void PreviewVolumes(int music, int effects);
     // What the song and the menu music play at (0 with the sound switched off), 0 to 1.
     float MusicGain();
     float EffectsGain();

@@ -44,6 +44,7 @@ enum class UIView : int32_t {
     MatchingView = 36,
     NoviceView = 37,
     FruitView = 38,
+    TimingView = 39,
 };
 
 // "TipsView" for UIView::TipsView; "" for a number outside the enumeration.

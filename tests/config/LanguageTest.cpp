@@ -158,10 +158,12 @@ TEST(LanguageIDs, ValuesAndNames) {
     EXPECT_EQ(static_cast<int32_t>(LanguageID::weapon_piratehook), 120);
     EXPECT_EQ(static_cast<int32_t>(LanguageID::weapon_doublewarglaiveds0), 130);
     EXPECT_EQ(static_cast<int32_t>(LanguageID::import_nosong), 134);
-    EXPECT_EQ(LanguageIDCount, 134);
+    EXPECT_EQ(static_cast<int32_t>(LanguageID::timing_visual), 142);
+    EXPECT_EQ(LanguageIDCount, 142);
     EXPECT_EQ(LanguageIDNames[0], "music_main");
     EXPECT_EQ(LanguageIDNames[109], "weapon_doublewarglaive");
     EXPECT_EQ(LanguageIDNames[133], "import_nosong");
+    EXPECT_EQ(LanguageIDNames[141], "timing_visual");
 }
 
 }  // namespace
