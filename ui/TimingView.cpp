@@ -11,7 +11,7 @@
 
 std::string OffsetText(int ms) { return fmt::format("{:+d} ms", ms); }
 
-platform::Node* TimingView::_root() const { return CommonComs::SecondUIRoot; }
+platform::Node* TimingView::_root() const { return CommonComs::MainUIRoot; }
 
 void TimingView::InitCommponent() {
     pad = Find("Pad");

@@ -1,7 +1,7 @@
 #pragma once
-// The audio timing screen on the pop-up root, over the settings: a tap pad ("Pad") with a preview
-// block falling onto a line on every click, the start button, the result line, the audio
-// offset the taps gave and the visual offset with its − and + buttons.
+// The audio timing screen on the main interface root, over the settings: a tap pad ("Pad")
+// with a preview block falling onto a line on every click, the start button, the result
+// line, the audio offset the taps gave and the visual offset with its − and + buttons.
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/SettingFixture.h"
+#include "ui/TimingViewCtrl.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST_F(SettingPicture, TheSensitivityDialogAndTheLanguageListInEachLanguage) {
         // One green check mark, at the right of the marked row.
         EXPECT_GT(CountPixels(list, Region{300, 100, 360, 780}, Green), 300);
         LanguageViewCtrl::Instance()->DisposeFrom();
+    }
+}
+
+TEST_F(SettingPicture, TheAudioTimingScreenInEachLanguage) {
+    OpenSettings();
+    AppSetDataCtrl::Instance()->SetVisualOffset(15);
+    for (const Lang& lang : testing_support::kPictureLanguages) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        TimingViewCtrl::Instance()->OpenFrom();
+        ui->Frames(2);
+        const platform::ImagePixels pic = camera.Draw(std::string("TimingView_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // Half the reference size: the green start button under the tap pad, the two green
+        // step buttons at the right of the visual offset's row.
+        EXPECT_GT(CountPixels(pic, Region{130, 420, 230, 450}, Green), 1000);
+        EXPECT_GT(CountPixels(pic, Region{195, 590, 340, 630}, Green), 600);
+        TimingViewCtrl::Instance()->DisposeFrom();
     }
 }
 
