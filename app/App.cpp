@@ -304,7 +304,8 @@ int RunApp(const AppOptions& options) {
             lifecycle.push_back(1);
             paused = true;
         }
-        if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
+        const double frameSeconds = lastNow < 0.0 ? config.frameSeconds : now - lastNow;
+        if (autoplay) autoplay->Step(now, frameSeconds);
         lastNow = now;
         const bool playing = GameLogic::Instance()->State() == GameState::BlockRun;
         lastDrawSeconds = 0.0;
@@ -317,7 +318,7 @@ int RunApp(const AppOptions& options) {
         if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
             const double frameCpu = ThreadCpuSeconds() - frameStart;
             runStats.Add(frameCpu - lastDrawSeconds, lastDrawSeconds,
-                         renderer ? renderer->Stats().drawCalls : 0);
+                         renderer ? renderer->Stats().drawCalls : 0, frameSeconds);
         }
         if (film && renderer && !film->Frame(*renderer, now, error)) {
             std::fprintf(stderr, "cadence: %s\n", error.c_str());
@@ -391,10 +392,10 @@ int RunApp(const AppOptions& options) {
         platform::Logf(
             platform::LogLevel::Info, "app",
             "run frames: {}; game step {:.1f} us on average, {:.1f} us at most; drawing {:.2f} ms, "
-            "{:.1f} draw calls on average, {} at most",
+            "{:.1f} draw calls on average, {} at most; longest frame {:.1f} ms",
             runStats.frames, runStats.stepSeconds / n * 1e6, runStats.stepMax * 1e6,
             runStats.drawSeconds / n * 1e3, static_cast<double>(runStats.drawCalls) / n,
-            runStats.drawCallsMax);
+            runStats.drawCallsMax, runStats.longestFrame * 1e3);
     }
     if (autoplay) {
         platform::Logf(platform::LogLevel::Info, "app",
