@@ -41,6 +41,7 @@
 #include "platform/uikit/UiLayout.h"
 #include "player/NoviceGuide.h"
 #include "player/VibrateTool.h"
+#include "save/SaveStep.h"
 
 namespace app {
 namespace {
@@ -86,6 +87,8 @@ bool OpenStorage(const AppOptions& options, std::string& error) {
         return false;
     }
     platform::SetPrefs(std::move(store));
+    // A kill may have cut a save's file short behind its committed copy.
+    ReconcileSaves();
     return true;
 }
 
@@ -176,12 +179,23 @@ int RunApp(const AppOptions& options) {
     struct SinkGuard {
         ~SinkGuard() { SetStrikeSink(nullptr); }
     } sinkGuard;
+    // So is a film that could not be kept.
+    std::optional<Film> film;
+    if (options.film) {
+        film.emplace(*options.film, options.filmEverySeconds);
+        if (!film->Open(error)) {
+            std::fprintf(stderr, "cadence: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenStorage(options, error)) {
         std::fprintf(stderr, "cadence: %s\n", error.c_str());
         return 1;
     }
     std::unique_ptr<platform::Backend> backend =
         options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
+    // A window's frames never wait for the disk; exact headless frames do, so runs repeat.
+    SetSaveStepsWait(options.headless);
     platform::BackendConfig config;
     config.frameSeconds = options.frameMs / 1000.0;
     config.frameClock = options.frameClock;
@@ -254,14 +268,7 @@ int RunApp(const AppOptions& options) {
             lastDrawSeconds = ThreadCpuSeconds() - drawStart;
         });
 
-    std::optional<Film> film;
-    if (options.film && renderer) {
-        film.emplace(*options.film, options.filmEverySeconds);
-        if (!film->Open(error)) {
-            std::fprintf(stderr, "cadence: %s\n", error.c_str());
-            film.reset();
-        }
-    }
+    if (film && !renderer) film.reset();
     if (options.autoplay) {
         AutoplaySettings steering;
         if (options.autoplayStopSeconds >= 0.0) steering.stopFollowingAfter = options.autoplayStopSeconds;

@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/assets/ImageFile.h"
@@ -19,6 +24,17 @@ bool Film::Open(std::string& error) {
         error = fmt::format("cannot make the film folder {}", folder_.string());
         return false;
     }
+    // A folder that exists is not yet one the pictures can go into (read-only, not ours):
+    // a file made and removed again tells before the first frame.
+    const std::filesystem::path probe = folder_ / fmt::format(".film-probe-{}", ::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error =
+            fmt::format("cannot write into the film folder {}: {}", folder_.string(), std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace app {
 class Film {
   public:
     Film(std::filesystem::path folder, double everySeconds);
-    // False (with the reason) when the folder cannot be made.
+    // False (with the reason) when the folder cannot be made or written into.
     bool Open(std::string& error);
     // True when the frame at this game time is to be kept.
     bool Due(double gameTimeSeconds) const { return gameTimeSeconds + 1e-9 >= next_; }

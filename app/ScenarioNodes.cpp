@@ -2,16 +2,22 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "frame/AppConstant.h"
 #include "platform/device/Device.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/uikit/Canvas.h"
 #include "platform/uikit/GraphicRaycaster.h"
 #include "platform/uikit/Selectable.h"
 #include "platform/uikit/UiGeometry.h"
+#include "player/Bullet.h"
+#include "player/PlayerLogic.h"
 #include "ui/UIManager.h"
 #include "ui/UIView.h"
 
@@ -38,6 +44,62 @@ ScreenBox ScreenBoxOf(const Node* node) {
     return box;
 }
 
+bool UnderCanvas(const Node* node) {
+    for (const Node* n = node; n; n = n->Parent()) {
+        if (n->GetComponent<platform::Canvas>()) return true;
+    }
+    return false;
+}
+
+// The box a mesh covers on the screen through a camera, or none when it is behind the
+// camera or beyond its far plane.
+std::optional<ScreenBox> MeshBoxThrough(const platform::MeshRenderer& mesh, const platform::Camera& camera) {
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+    mesh.LocalBounds(lo, hi);
+    const Node* node = mesh.GetNode();
+    ScreenBox box{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    bool inFront = false;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 local{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        const glm::vec3 p = camera.WorldToScreenPoint(node->TransformPoint(local));
+        if (p.z >= camera.nearClip && p.z <= camera.farClip) inFront = true;
+        box.lo = glm::min(box.lo, glm::vec2(p));
+        box.hi = glm::max(box.hi, glm::vec2(p));
+    }
+    if (!inFront) return std::nullopt;
+    return box;
+}
+
+bool OnScreen(const ScreenBox& box) {
+    const platform::ScreenSize screen = platform::Screen();
+    return box.hi.x > 0.0f && box.hi.y > 0.0f && box.lo.x < static_cast<float>(screen.width) &&
+           box.lo.y < static_cast<float>(screen.height) && box.hi.x - box.lo.x >= 0.5f &&
+           box.hi.y - box.lo.y >= 0.5f;
+}
+
+// A 3-D node is seen when one of its drawn meshes is in the view of a camera that draws its
+// layer.
+std::string WhyNot3DVisible(const Node* node) {
+    std::vector<platform::MeshRenderer*> meshes;
+    node->GetComponentsInChildren(meshes, false);
+    std::erase_if(meshes, [](const platform::MeshRenderer* m) { return !m->Enabled(); });
+    if (meshes.empty()) return "without a mesh that is drawn";
+    std::vector<platform::Camera*> cameras;
+    for (const auto& root : platform::SceneGraph::Instance().Roots()) root->GetComponentsInChildren(cameras, false);
+    std::erase_if(cameras, [](const platform::Camera* c) { return !c->Enabled(); });
+    bool layerDrawn = false;
+    for (const platform::MeshRenderer* mesh : meshes) {
+        for (const platform::Camera* camera : cameras) {
+            if (!camera->Draws(mesh->GetNode()->Layer())) continue;
+            layerDrawn = true;
+            if (const auto box = MeshBoxThrough(*mesh, *camera); box && OnScreen(*box)) return {};
+        }
+    }
+    if (!layerDrawn) return "on a layer no camera draws";
+    return "out of every camera's view";
+}
+
 UIView ScreenNamed(std::string_view name) {
     for (int i = 1; i <= static_cast<int>(UIView::TimingView); ++i) {
         if (UIViewName(static_cast<UIView>(i)) == name) return static_cast<UIView>(i);
@@ -48,6 +110,11 @@ UIView ScreenNamed(std::string_view name) {
 }  // namespace
 
 Node* FindScenarioNode(std::string_view path) {
+    // The thrown weapon's model changes with the song and the weapon: named for what it is.
+    if (path == kThrownWeaponPath) {
+        const Bullet* bullet = PlayerLogic::HasInstance() ? PlayerLogic::Instance()->bullet() : nullptr;
+        return bullet ? bullet->GamObj.Get() : nullptr;
+    }
     if (Node* node = platform::SceneGraph::Instance().FindByPath(path)) return node;
     const size_t slash = path.find('/');
     const UIView screen = ScreenNamed(path.substr(0, slash));
@@ -79,6 +146,7 @@ std::string WhyNotVisible(const Node* node) {
                              : "inside " + ScenePath(n) + ", which is on the HideUI layer";
         }
     }
+    if (!UnderCanvas(node)) return WhyNot3DVisible(node);
     const ScreenBox box = ScreenBoxOf(node);
     const platform::ScreenSize screen = platform::Screen();
     if (box.hi.x - box.lo.x < 0.5f || box.hi.y - box.lo.y < 0.5f) return "of no size on the screen";

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/LayoutCheck.h"
 #include "app/SaveLookup.h"
@@ -11,6 +14,8 @@
 #include "config/LanguageMgr.h"
 #include "frame/CommonComs.h"
 #include "gameplay/GameLogic.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/backend/Pointer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
@@ -66,6 +71,17 @@ bool Compare(const T& found, CompareOp op, const T& wanted) {
             return found >= wanted;
     }
     return false;
+}
+
+// The name of the clip the music source plays; empty when it plays none.
+std::string MusicPlaying() {
+    const platform::AudioSource* source = CommonComs::AudioSour;
+    const bool playing = source && source->IsPlaying() && source->Clip();
+    return playing ? source->Clip()->name : std::string();
+}
+
+std::string MusicText(const std::string& clip) {
+    return clip.empty() ? "the music source plays nothing" : "the music source plays " + clip;
 }
 
 }  // namespace
@@ -217,12 +233,30 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const WaitUntilStep& s) {
         const platform::Text* text = TextOf(FindScenarioNode(s.path));
         met = text && (s.contains ? text->text.find(s.text) != std::string::npos : text->text == s.text);
         now = text ? fmt::format("found \"{}\"", text->text) : "there is no text there";
+    } else if (s.what == WaitUntilStep::What::Music) {
+        const std::string clip = MusicPlaying();
+        met = clip == s.text;
+        now = MusicText(clip);
+        if (!met && phase_ == 0) {
+            waitStart_ = std::chrono::steady_clock::now();
+            phase_ = 1;
+        }
     } else {
         const std::string why = WhyNotVisible(FindScenarioNode(s.path));
         met = (s.what == WaitUntilStep::What::Visible) == why.empty();
         now = Seen(why);
     }
     if (met) return Outcome::Next;
+    if (s.what == WaitUntilStep::What::Music) {
+        // Music is decoded in the background in real time: a headless walk, whose game time
+        // runs far ahead of the clock, also waits that long on the clock, without spinning.
+        const std::chrono::duration<double> real = std::chrono::steady_clock::now() - waitStart_;
+        if (Elapsed() + 1e-9 < s.within || real.count() < s.within) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return Outcome::Wait;
+        }
+        return Fail("not so within " + Seconds(s.within) + ": " + now);
+    }
     if (Elapsed() + 1e-9 < s.within) return Outcome::Wait;
     return Fail("not so within " + Seconds(s.within) + ": " + now);
 }
@@ -233,7 +267,10 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ClockSetStep& s) {
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Run(const ClockAdvanceStep& s) {
-    platform::AdvanceWallClock(s.ms);
+    // Many shifts in a row stop at the ends of the years a clock step may set.
+    const int64_t now = platform::UtcNowMs();
+    const int64_t target = std::clamp(now, int64_t{0}, kLatestScenarioClockMs) + s.ms;
+    platform::AdvanceWallClock(std::clamp(target, int64_t{0}, kLatestScenarioClockMs) - now);
     return Outcome::Next;
 }
 
@@ -291,6 +328,12 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const CheckVisibleStep& s) {
     const std::string why = WhyNotVisible(FindScenarioNode(s.path));
     if (why.empty() == s.visible) return Outcome::Next;
     return Fail(Seen(why));
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Run(const CheckMusicStep& s) {
+    const std::string found = MusicPlaying();
+    if (found == s.clip) return Outcome::Next;
+    return Fail(MusicText(found));
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Run(const CheckLayoutStep& s) {

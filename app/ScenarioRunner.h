@@ -5,6 +5,7 @@
 // take no time run back to back in one frame. The same walk runs on the headless backend
 // (exact frames, faster than real time) and in the window (real time, with screenshots).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,7 @@ class ScenarioRunner {
     Outcome Run(const CheckSaveStep& s);
     Outcome Run(const CheckStateStep& s);
     Outcome Run(const CheckVisibleStep& s);
+    Outcome Run(const CheckMusicStep& s);
     Outcome Run(const CheckLayoutStep& s);
     Outcome Run(const ScreenshotStep& s);
     Outcome Run(const SongStep& s);
@@ -95,6 +97,7 @@ class ScenarioRunner {
     int phase_ = 0;
     double startTime_ = 0.0;
     uint64_t startFrame_ = 0;
+    std::chrono::steady_clock::time_point waitStart_{};  // a wait on the clock began
     glm::vec2 from_{0.0f};
     glm::vec2 to_{0.0f};
     std::optional<std::filesystem::path> shotRequest_;

@@ -3,8 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "platform/core/Clock.h"
 
@@ -143,11 +144,21 @@ ScenarioDuration TakeDuration(Words& w, bool framesAllowed, std::string_view usa
                         std::string(framesAllowed ? "s, ms or frames" : "s or ms") +
                         "): " + std::string(usage)};
     }
-    if (unit == "s" || unit == "sec" || unit == "second" || unit == "seconds") return {amount, false};
-    if (unit == "ms") return {amount / 1000.0, false};
+    const auto seconds = [&](double value) -> ScenarioDuration {
+        if (value > kMaxScenarioSeconds) {
+            throw LineError{"'" + t.text + "' is longer than a day of game time: " + std::string(usage)};
+        }
+        return {value, false};
+    };
+    if (unit == "s" || unit == "sec" || unit == "second" || unit == "seconds") return seconds(amount);
+    if (unit == "ms") return seconds(amount / 1000.0);
     if (framesAllowed && (unit == "frame" || unit == "frames")) {
         if (std::trunc(amount) != amount)
             throw LineError{"a count of frames is a whole number, not " + number};
+        if (amount > static_cast<double>(kMaxScenarioFrames)) {
+            throw LineError{"'" + number + " frames' is more than --frames takes (" +
+                            std::to_string(kMaxScenarioFrames) + ")"};
+        }
         return {amount, true};
     }
     throw LineError{"'" + unit + "' is not a unit of time here (" +
@@ -250,6 +261,13 @@ int64_t TakeClockShift(Words& w, std::string_view usage) {
         if (unit == "m" || unit == "min" || unit == "minute" || unit == "minutes") unitMs = 60000;
         if (unit == "s" || unit == "second" || unit == "seconds") unitMs = 1000;
         if (unitMs == 0) throw LineError{"'" + unit + "' is not d, h, m or s: " + std::string(usage)};
+        // Checked before multiplying: a shift past every date a clock step can set is refused,
+        // never wrapped round.
+        if (n > kLatestScenarioClockMs / unitMs || n < -kLatestScenarioClockMs / unitMs ||
+            std::abs(total + n * unitMs) > kLatestScenarioClockMs) {
+            throw LineError{"'" + number + unit +
+                            "' moves the clock past the years 1970 to 9999: " + std::string(usage)};
+        }
         total += n * unitMs;
         any = true;
     }
@@ -303,16 +321,23 @@ bool TakeTextMatch(Words& w, std::string_view usage) {
     throw LineError{std::string("expected '=' or 'contains': ") + std::string(usage)};
 }
 
+// A clip's name, or "none" (empty).
+std::string TakeMusicName(Words& w, std::string_view usage) {
+    Token name = w.Take("a clip's name or none: " + std::string(usage));
+    return !name.quoted && Lower(name.text) == "none" ? std::string() : name.text;
+}
+
 constexpr std::string_view kTapUsage = "tap PATH|X,Y [within S]";
 constexpr std::string_view kDragUsage = "drag FROM to TO [over 0.5s|over 20 frames]";
 constexpr std::string_view kWaitUsage =
     "wait 30 frames | wait 2s | wait until visible|hidden PATH [within S] | wait until state STATE [within "
-    "S]";
+    "S] | wait until music NAME|none [within S]";
 constexpr std::string_view kClockUsage = "clock 2026-12-24 09:30[:00] | clock advance 1d 2h 30m";
 constexpr std::string_view kZoneUsage = "zone +8 | zone -03:30 | zone UTC";
 constexpr std::string_view kCheckUsage =
     "check text PATH = \"…\" | check text PATH contains \"…\" | check save FILE.FIELD = VALUE | "
-    "check state STATE | check visible PATH | check hidden PATH | check layout [all languages]";
+    "check state STATE | check visible PATH | check hidden PATH | check music NAME|none | "
+    "check layout [all languages]";
 
 ScenarioAction ParseCheck(Words& w) {
     Token kind = w.Take("what to check: " + std::string(kCheckUsage));
@@ -349,6 +374,12 @@ ScenarioAction ParseCheck(Words& w) {
     if (k == "visible" || k == "hidden") {
         CheckVisibleStep s{TakePath(w, "check visible|hidden PATH"), k == "visible"};
         w.End("check visible|hidden PATH");
+        return s;
+    }
+    if (k == "music") {
+        constexpr std::string_view usage = "check music NAME|none (check music 2209)";
+        CheckMusicStep s{TakeMusicName(w, usage)};
+        w.End(usage);
         return s;
     }
     if (k == "layout") {
@@ -395,6 +426,9 @@ ScenarioAction ParseStep(Words& w) {
             } else if (w.Accept("state")) {
                 s.what = WaitUntilStep::What::State;
                 s.state = TakeState(w, kWaitUsage);
+            } else if (w.Accept("music")) {
+                s.what = WaitUntilStep::What::Music;
+                s.text = TakeMusicName(w, kWaitUsage);
             } else if (w.Accept("text")) {
                 s.what = WaitUntilStep::What::Text;
                 s.path = TakePath(w, kWaitUsage);
@@ -525,14 +559,36 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
 }
 
 std::optional<Scenario> LoadScenario(const std::filesystem::path& path, std::string& error) {
+    // Only a plain file is read, and only so much of it: a folder, a device that never ends
+    // or a pipe that never closes is refused before it is opened.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = path.string() + ": cannot read the scenario";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path.string() + ": the scenario is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot read the scenario";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str(), path.string(), error);
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = path.string() + ": cannot read the scenario";
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScenarioBytes) {
+        error = path.string() + ": the scenario is larger than " + std::to_string(kMaxScenarioBytes >> 20) +
+                " MiB";
+        return std::nullopt;
+    }
+    return ParseScenario(text, path.string(), error);
 }
 
 }  // namespace app

@@ -18,6 +18,13 @@
 
 namespace app {
 
+// What a script may ask for, the same as the command line allows: a frame count as --frames
+// takes, at most a day of game time in one wait, a clock between 1970 and the end of 9999.
+inline constexpr size_t kMaxScenarioBytes = size_t{4} << 20;
+inline constexpr int64_t kMaxScenarioFrames = int64_t{1} << 40;
+inline constexpr double kMaxScenarioSeconds = 86400.0;
+inline constexpr int64_t kLatestScenarioClockMs = int64_t{253402300799} * 1000;  // 9999-12-31 23:59:59 UTC
+
 // A place on the screen: a node's centre (by path) or a point in canvas units (720 across
 // the screen, origin bottom-left).
 struct ScenarioTarget {
@@ -47,11 +54,11 @@ struct WaitStep {
     ScenarioDuration length;
 };
 struct WaitUntilStep {
-    enum class What { Visible, Hidden, State, Text } what = What::Visible;
+    enum class What { Visible, Hidden, State, Text, Music } what = What::Visible;
     std::string path;
     GameState state = GameState::None;
     bool contains = false;  // Text: contains `text` rather than equals it
-    std::string text;
+    std::string text;  // Music: the clip's name, empty for none
     double within = 10.0;
 };
 struct ClockSetStep {
@@ -84,6 +91,11 @@ struct CheckVisibleStep {
     std::string path;
     bool visible = true;
 };
+// What the music source plays: a clip's name (the built-in music is named by its song id),
+// or nothing ("none": stopped, paused or without a clip).
+struct CheckMusicStep {
+    std::string clip;  // empty: none
+};
 struct CheckLayoutStep {
     bool allLanguages = false;
 };
@@ -100,7 +112,7 @@ struct AutoplayStep {
 using ScenarioAction =
     std::variant<TapStep, DragStep, WaitStep, WaitUntilStep, ClockSetStep, ClockAdvanceStep, ZoneStep,
                  LanguageStep, CheckTextStep, CheckSaveStep, CheckStateStep, CheckVisibleStep,
-                 CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep>;
+                 CheckMusicStep, CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep>;
 
 struct ScenarioStep {
     int line = 0;

@@ -1,10 +1,9 @@
 #include "economy/CoinsView.h"
 
+#include "economy/EquipViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "frame/Messages.h"
 #include "platform/uikit/Text.h"
-#include "player/Equip.h"
-#include "player/PreviewEquip.h"
 
 platform::Node* CoinsView::_root() const { return CommonComs::SecondUIRoot; }
 
@@ -20,5 +19,6 @@ void CoinsView::InitCommponent() {
 
 void CoinsView::DisposeFrom() {
     ViewBase::DisposeFrom();
-    if (PreviewEquip::HasInstance()) PreviewEquip::Instance()->ShowEquip();
+    // The stand weapon comes back only over the shop page it stands on.
+    EquipViewCtrl::RestoreStand();
 }

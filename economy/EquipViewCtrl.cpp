@@ -9,6 +9,7 @@
 #include "player/PreviewEquip.h"
 #include "save/EquipDataMgr.h"
 #include "save/OreDataMgr.h"
+#include "save/SaveStep.h"
 #include "save/SceneDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
@@ -174,6 +175,8 @@ void EquipViewCtrl::BuyClick(int32_t id) {
     if (!row || row->IsOwned()) return;
     const int32_t price = row->cost;
     ItemClick(index);
+    // The coins and the weapon reach the disk together, before the weapon shows as owned.
+    SaveStep step;
     if (!UserDataCtrl::Instance()->Buy(price)) {
         platform::Logf(platform::LogLevel::Info, kTag, "weapon {} costs {}: not enough coins", id, price);
         CoinsViewCtrl::Instance()->OpenFrom();
@@ -183,6 +186,7 @@ void EquipViewCtrl::BuyClick(int32_t id) {
         AnalyticsEvent::Coin_cost,
         {AnalyticsParam::Text(AnalyticsParamName::Coin_cost_type, CoinCostType::Weapon),
          AnalyticsParam::Integer(AnalyticsParamName::Coin_cost_value, price)});
+    step.Name(fmt::format("{} coins paid for weapon {}", price, id));
     Acquire(index);
 }
 
@@ -250,9 +254,13 @@ void EquipViewCtrl::RefreshFromSave() {
     for (size_t i = 0; i < view->lists.size(); ++i) {
         EquipItem* row = view->Item(static_cast<int32_t>(i));
         const EquipList* data = row ? RowOf(row->equipID) : nullptr;
-        if (!data || data->unlock != static_cast<int32_t>(EquipItem::UnlockType::Fragment)) continue;
-        if (HasEquipByID(row->equipID)) continue;
-        row->SetSlider(OreDataMgr::Instance()->GetOreNum(row->equipID), data->cost);
+        if (!data || HasEquipByID(row->equipID)) continue;
+        if (data->unlock == static_cast<int32_t>(EquipItem::UnlockType::AD)) {
+            // Before its first ad a weapon has no record yet: none watched of its count.
+            if (!save->Find(row->equipID)) row->SetSlider(0, data->cost);
+        } else if (data->unlock == static_cast<int32_t>(EquipItem::UnlockType::Fragment)) {
+            row->SetSlider(OreDataMgr::Instance()->GetOreNum(row->equipID), data->cost);
+        }
     }
 }
 
@@ -276,11 +284,16 @@ void EquipViewCtrl::Acquire(int32_t index) {
     EquipView* view = GetEquipView();
     EquipItem* row = view ? view->Item(index) : nullptr;
     if (!row) return;
-    row->SetButtonState(EquipItem::UnlockType::Equip);
-    row->HideSlider();
-    EquipDataMgr* save = EquipDataMgr::Instance();
-    save->GetAEquip(row->equipID);
-    // Coins are already taken (or ads watched): the weapon is written at once.
-    save->WriteData();
-    view->EquipWeapon(index);
+    // Coins taken or ads watched: the weapon is written at once, with them when they are in
+    // the same step, and shown as owned once it is on the disk.
+    SaveStep step(fmt::format("weapon {} owned", row->equipID));
+    EquipDataMgr::Instance()->GetAEquip(row->equipID);
+    step.Then([this, index] {
+        EquipView* shown = GetEquipView();
+        EquipItem* item = shown ? shown->Item(index) : nullptr;
+        if (!item) return;
+        item->SetButtonState(EquipItem::UnlockType::Equip);
+        item->HideSlider();
+        shown->EquipWeapon(index);
+    });
 }

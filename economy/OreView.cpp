@@ -21,6 +21,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "player/EffectMgr.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
@@ -253,12 +254,13 @@ void OreView::PlayDiamonListAnimation() {
 }
 
 void OreView::PayBurst(int count) {
+    SaveStep step(fmt::format("{} ore coins paid", count));
     UserDataCtrl::Instance()->AddGold(count);
     AnalyticsMgr::Instance()->LoginEvent(
         AnalyticsEvent::Coin_gain,
         {AnalyticsParam::Text(AnalyticsParamName::Coin_gain_type, CoinGainType::Tap),
          AnalyticsParam::Integer(AnalyticsParamName::Coin_gain_value, count)});
-    RefreshGold(UserDataCtrl::Instance()->GetAllGold());
+    step.Then(Guarded(LifeToken(), [this] { RefreshGold(UserDataCtrl::Instance()->GetAllGold()); }));
     flyState = false;
     OnTapBtn();
 }
@@ -284,8 +286,9 @@ void OreView::PlayDimonAnimation() {
             r->SetSliderValue(kk, ii, Guarded(LifeToken(), [this](int d) { OnHandleSlideDone(d); }));
         });
         auto coinDone = Guarded(life, [this, k](int ii) {
+            SaveStep step(fmt::format("{} ore coins paid", 10 * k));
             UserDataCtrl::Instance()->AddGold(10 * k);
-            RefreshGold(UserDataCtrl::Instance()->GetAllGold());
+            step.Then(Guarded(LifeToken(), [this] { RefreshGold(UserDataCtrl::Instance()->GetAllGold()); }));
             OnHandleSlideDone(ii);
         });
         diamons[n]->DoMovePostion(k, i, oreArrived, !ore, coinDone);

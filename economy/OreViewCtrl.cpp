@@ -14,6 +14,7 @@
 #include "player/PlayerLogic.h"
 #include "save/EquipDataMgr.h"
 #include "save/OreDataMgr.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "ui/AccountViewCtrl.h"
 #include "ui/MainBGViewCtrl.h"
@@ -185,6 +186,10 @@ void OreViewCtrl::RefreshGoldNum() {
 }
 
 void OreViewCtrl::UnlockEquip(int i, int id) {
+    // The weapon the ores paid for is on the disk before it is shown.
+    SaveStep step(fmt::format("weapon {} owned from ores", id));
     EquipDataMgr::Instance()->GetChestEquip(id);
-    if (OreView* view = GetOreView()) view->RefreshTipEquip(i);
+    step.Then([this, i] {
+        if (OreView* view = GetOreView()) view->RefreshTipEquip(i);
+    });
 }

@@ -12,6 +12,7 @@
 #include "player/PlayerLogic.h"
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "ui/GameRunViewCtrl.h"
@@ -217,7 +218,9 @@ void SceneEquipViewCtrl::ADClick(int32_t index) {
 void SceneEquipViewCtrl::BuyClick(int32_t index) {
     const EquipList* row = RowAt(index);
     if (!row || !GetSceneEquipView()) return;
-    // An owned weapon is never charged again.
+    // An owned weapon is never charged again; the coins and the weapon reach the disk
+    // together, before it is shown equipped.
+    SaveStep step;
     if (!Owned(row->id)) {
         if (!UserDataCtrl::Instance()->Buy(row->cost)) {
             platform::Logf(platform::LogLevel::Info, kTag, "weapon {} costs {}: not enough coins", row->id,
@@ -225,9 +228,12 @@ void SceneEquipViewCtrl::BuyClick(int32_t index) {
             CoinsViewCtrl::Instance()->OpenFrom();
             return;
         }
+        step.Name(fmt::format("{} coins paid for weapon {}", row->cost, row->id));
         EquipDataMgr::Instance()->GetAEquip(row->id);
     }
-    EquipWeapon(index);
+    step.Then([this, index] {
+        if (GetSceneEquipView()) EquipWeapon(index);
+    });
 }
 
 void SceneEquipViewCtrl::ADRefesh() {
@@ -241,10 +247,15 @@ void SceneEquipViewCtrl::ADRefesh() {
         view->SetProgress(p, row->cost);
         return;
     }
+    SaveStep step(fmt::format("weapon {} owned", row->id));
     if (!Owned(row->id)) EquipDataMgr::Instance()->GetAEquip(row->id);
-    view->SetButtonState(Kind::Equip);
-    view->HideProgress();
-    EquipWeapon(index);
+    step.Then([this, index] {
+        SceneEquipView* shown = GetSceneEquipView();
+        if (!shown) return;
+        shown->SetButtonState(Kind::Equip);
+        shown->HideProgress();
+        EquipWeapon(index);
+    });
 }
 
 void SceneEquipViewCtrl::CloseClick() {

@@ -14,6 +14,7 @@
 #include "player/Equip.h"
 #include "player/PreviewEquip.h"
 #include "player/UIGoldLogic.h"
+#include "save/SaveStep.h"
 #include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
@@ -130,7 +131,9 @@ void SingInViewCtrl::RefeshSingIn(bool due) {
     SingInView* view = GetSingInView();
     if (!view) return;
     view->SetClaimable(due && !flying_ && !closing_);
-    view->SetMasks(MaskCount(due, SingInDataCtrl::Instance()->data().day));
+    // Today's tile is marked from the claim on, while its coins are still flying.
+    const int day = SingInDataCtrl::Instance()->data().day;
+    view->SetMasks(flying_ ? NextDay(day) : MaskCount(due, day));
 }
 
 void SingInViewCtrl::Claim(int scale) {
@@ -145,14 +148,16 @@ void SingInViewCtrl::Claim(int scale) {
     }
     flying_ = true;
     SingInView* view = GetSingInView();
-    if (view) view->SetClaimable(false);
+    RefeshSingIn(true);
     const glm::vec2 from = view ? view->ItemGoldPos(day - 1) : glm::vec2(0.0f);
     const int coins = reward;
     UIGoldLogic::Instance()->InitUIGold(from, [coins] { OnFlyInLanded(coins); });
 }
 
 void SingInViewCtrl::OnFlyInLanded(int coins) {
-    // The record first: its write announces the close.
+    // The claimed day and its coins reach the disk together; the close and the coin display
+    // follow once they are there.
+    SaveStep step(fmt::format("sign-in day claimed, {} coins paid", coins));
     SingInDataCtrl::Instance()->SingIn();
     UserDataCtrl::Instance()->AddGold(coins);
     LogCoinGain(coins);

@@ -104,4 +104,27 @@ void MessageSend::Send(uint16_t id, std::vector<std::any> objs) {
     SendMessage(body);
 }
 
-void MessageSend::SendMessage(const MessageBody& message) { MessageCtrl::Instance()->ProcessEvent(message); }
+void MessageCtrl::Hold() { ++holds_; }
+
+void MessageCtrl::Release() {
+    if (holds_ == 0 || --holds_ > 0 || flushing_) return;
+    // Messages sent while these are delivered queue behind them, so the order stays; a
+    // listener that holds again leaves the rest waiting for that hold.
+    flushing_ = true;
+    while (!held_.empty() && holds_ == 0) {
+        MessageBody message = std::move(held_.front());
+        held_.pop_front();
+        ProcessEvent(message);
+    }
+    flushing_ = false;
+}
+
+void MessageCtrl::Deliver(const MessageBody& message) {
+    if (holds_ > 0 || flushing_ || !held_.empty()) {
+        held_.push_back(message);
+        return;
+    }
+    ProcessEvent(message);
+}
+
+void MessageSend::SendMessage(const MessageBody& message) { MessageCtrl::Instance()->Deliver(message); }

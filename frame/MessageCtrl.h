@@ -4,6 +4,7 @@
 
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,11 +56,22 @@ class MessageCtrl : public Utils::Singleton<MessageCtrl> {
     void RemoveEventListen(IEventLister* listener, uint16_t id);
     void ProcessEvent(const MessageBody& message);
 
+    // While held, sent messages wait, in order, and are delivered when the last hold is let
+    // go: what confirms a purchase or a reward must not show before its save is on the disk.
+    void Hold();
+    void Release();
+    bool IsHeld() const { return holds_ > 0; }
+    // Delivers now, or queues behind what is held.
+    void Deliver(const MessageBody& message);
+
     bool HasListeners(uint16_t id) const { return messDic.count(id) != 0; }
     size_t ListenerCount(uint16_t id) const;
 
   private:
     std::unordered_map<uint16_t, std::shared_ptr<MessageNode>> messDic;
+    int holds_ = 0;
+    bool flushing_ = false;
+    std::deque<MessageBody> held_;
 };
 
 class MessageSend {

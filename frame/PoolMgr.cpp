@@ -1,5 +1,6 @@
 #include "frame/PoolMgr.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -13,8 +14,10 @@ IPool* Pools::Adopt(std::unique_ptr<IPool> pool) {
     objects.push_back(std::move(pool));
     created.insert(raw);
     ++allCreate;
-    // Every object the pool owns can be idle at once; the queue never grows in play.
-    poolsQue.reserve(static_cast<size_t>(allCreate));
+    // Every object the pool owns can be idle at once; the queue never grows in play. It grows
+    // twofold, so a burst of new objects (a long piece of thousands) copies it only a few times.
+    const auto owned = static_cast<size_t>(allCreate);
+    if (owned > poolsQue.capacity()) poolsQue.reserve(std::max(owned, poolsQue.capacity() * 2));
     return raw;
 }
 

@@ -11,6 +11,8 @@ class PoolQueue {
   public:
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
+    // Idle objects it holds without growing.
+    size_t capacity() const { return ring_.size(); }
     IPool* front() const { return ring_[head_]; }
     void pop_front() {
         head_ = (head_ + 1) % ring_.size();

@@ -14,6 +14,7 @@
 #include "gameplay/GameRunData.h"
 #include "gameplay/LongBlock.h"
 #include "gameplay/StrikeLog.h"
+#include "music/AudioMgr.h"
 #include "music/AuditionMgr.h"
 #include "music/LoadingMp3Ctrl.h"
 #include "music/Mp3DataMgr.h"
@@ -81,9 +82,12 @@ bool BlockLogic::PrepareBlockAndSong(int songId, GameType gameType) {
     // The chart comes first: a song whose chart cannot be played must not start loading audio
     // that would then open a run with nothing in it.
     std::shared_ptr<OneMp3> chart = Mp3DataMgr::Instance()->ReadData(std::to_string(songId) + "_all");
-    if (!chart || chart->main.empty() || !(chart->bpm > 0.0f)) {
-        platform::Logf(platform::LogLevel::Error, kTag,
-                       "chart of song {} cannot be played; the run does not start", songId);
+    const bool anyBlock = chart && std::any_of(chart->main.begin(), chart->main.end(), [](const Main& entry) {
+                              return entry.type == ChaptersType::Cl;
+                          });
+    if (!chart || !anyBlock || !(chart->bpm > 0.0f)) {
+        platform::Logf(platform::LogLevel::Error, kTag, "chart of song {} {}; the run does not start", songId,
+                       chart && chart->bpm > 0.0f ? "has no blocks" : "cannot be played");
         LoadingMp3Ctrl::Instance()->SetTitle(false, songId, true);
         return false;
     }
@@ -124,7 +128,26 @@ void BlockLogic::CheckSong(int songID) {
     const GameState state = GameLogic::Instance()->State();
     if (songID != ToPalyMp3Id) return;
     if (state == GameState::RunWait || state == GameState::BlockRun || state == GameState::GameReady) return;
+    if (!SongFitsChart(songID)) return;
     LoadScene(songID);
+}
+
+bool BlockLogic::SongFitsChart(int songID) {
+    if (!mp3Data) return true;
+    NativeAudioMgr* audio = NativeAudioMgr::Instance();
+    const int decodedMs = audio->DurationMsOf(songID);
+    if (decodedMs <= 0) return true;  // not known yet: the run reads it again when it starts
+    const double chartMs = mp3Data->Seconds(mp3Data->TotalUnits()) * 1000.0;
+    // A song may run on past its chart (an outro without blocks), but a chart that runs on far
+    // past its song has entries that never come: a damaged download decodes short, and its run
+    // would be empty or cut and pay as if played. It is a failed load.
+    const double allowed = std::max(kSongChartSlackMs, kSongChartSlackShare * chartMs);
+    if (chartMs - decodedMs <= allowed) return true;
+    platform::Logf(platform::LogLevel::Error, kTag,
+                   "song {} decodes to {} ms but its chart lasts {:.0f} ms; the run does not start", songID,
+                   decodedMs, chartMs);
+    audio->RejectSong(songID);
+    return false;
 }
 
 void BlockLogic::LoadScene(int songID) {
@@ -139,6 +162,8 @@ void BlockLogic::SceneInit() {
     LoadingMp3Ctrl::Instance()->CloseFrom();
     SongWebMgr::Instance()->RemoveSongWeb(lastSongId);
     PlayerLogic::Instance()->GameReady();
+    // The menu music or a song's preview must not play under the run.
+    AudioMgr::Instance()->StopAudition();
     AuditionMgr::Instance()->ClickID = -1;
     // The next run's scene is up: the results of the last one go.
     if (AccountViewCtrl::HasInstance()) AccountViewCtrl::Instance()->DisposeFrom();
@@ -175,14 +200,16 @@ void BlockLogic::_Update(int32_t, float t2) {
         if (clip > kEndMarginMs) audioLenth = clip - kEndMarginMs;
     }
     if (audioLenth > 0) {
-        // Progress first: the frame that reaches the end has earned the third star by the
-        // time the end check asks for it.
-        UpdateProgress();
+        // The end check before progress: an endless pass ends on the stars it had before its
+        // last frame (two), as it is handed to the next pass in that frame. A normal run is
+        // not judged until its coin lane is over, by which time its third star is in.
         if (curGameType == GameType::Endless) {
             EndlessEndCheck();
         } else {
             NormalEndCheck();
         }
+        // A new pass starts from nothing: progress 0 changes no star.
+        if (audioLenth > 0) UpdateProgress();
     }
     // An end check may have handed the run on (a new pass, or the menus).
     if (logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun) return;
@@ -196,7 +223,15 @@ void BlockLogic::NormalEndCheck() {
     if (blockPlayTime >= audioLenth && logic->State() == GameState::BlockRun) {
         NativeAudioMgr::Instance()->SlowStop();
         GameRunViewCtrl::Instance()->SetPauseBtn(false);
-        GoldLogic::Instance()->StartGold();
+        if (createBlockCount == 0) {
+            // Nothing came to play: no stars, no coin lane, nothing paid.
+            platform::Logf(platform::LogLevel::Error, kTag, "song {} ended without a block; nothing is paid",
+                           lastSongId);
+            GameRunData::Instance()->SetStar(0);
+            GoldLogic::Instance()->goldState = GoldLogic::GoldState::End;
+        } else {
+            GoldLogic::Instance()->StartGold();
+        }
     }
     if (GoldLogic::Instance()->goldState == GoldLogic::GoldState::End) {
         if (GameRunData::Instance()->nowStar >= 3 && curSongStar >= 3) {
@@ -223,7 +258,8 @@ void BlockLogic::UpdateProgress() {
     GameRunViewCtrl* screen = GameRunViewCtrl::Instance();
     screen->SetBar(gameProgress_);
     GameRunData* data = GameRunData::Instance();
-    const int star = static_cast<int>(gameProgress_ / data->scale);
+    // Stars are for blocks played through: a stream that laid none earns none.
+    const int star = createBlockCount > 0 ? static_cast<int>(gameProgress_ / data->scale) : 0;
     if (star != 0 && star != data->nowStar) {
         // Stored first, so the coin estimate the screen shows counts the new star.
         data->SetStar(star);
@@ -346,9 +382,12 @@ int BlockLogic::LongToBlcokCount(int index) const {
     if (index < 0 || index >= static_cast<int>(mains.size())) return 1;
     const int32_t length = mains[static_cast<size_t>(index)].blockLength;
     if (length <= LongBeat) return 1;
-    const float seconds =
-        static_cast<float>(length) / static_cast<float>(OneMp3::UnitsPerBeat) * 60.0f / curBpm_;
-    return static_cast<int>(bpmScale_ * startBockSpeed * seconds / kLongPieceSpacing);
+    double seconds = static_cast<double>(length) / OneMp3::UnitsPerBeat * 60.0 / curBpm_;
+    // A piece never outlasts the song: what is left of it after the entry's start bounds it.
+    if (audioLenth > 0) seconds = std::min(seconds, std::max(0.0, audioLenth / 1000.0 - songPlayTime));
+    const double parts = static_cast<double>(bpmScale_) * startBockSpeed * seconds / kLongPieceSpacing;
+    if (!(parts > 0.0)) return 0;
+    return static_cast<int>(std::min(parts, static_cast<double>(kMaxLongPieceParts)));
 }
 
 void BlockLogic::UpdateBPM() {

@@ -39,6 +39,11 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     static constexpr int32_t kEndMarginMs = 500;   // the run ends this long before the clip
     static constexpr int32_t LongBeat = 16;        // entries longer than this lay long pieces
     static constexpr float kLongPieceSpacing = 2.0f;
+    // Parts of one long piece at the most, whatever its chart entry says.
+    static constexpr int kMaxLongPieceParts = 100000;
+    // How far a chart may run on past the end of its decoded song: the larger of the two.
+    static constexpr double kSongChartSlackMs = 3000.0;
+    static constexpr double kSongChartSlackShare = 0.1;
     static constexpr float kMissZ = -1.0f;
     static constexpr float kMissGraceSeconds = 2.0f;  // one health lost per this many seconds
     static constexpr float kHeightScalePerBpmScale = 13.333333f;
@@ -56,6 +61,9 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     bool PrepareBlockAndSong(int songId, GameType gameType);
     // Audio ready: loads the scene unless the song is no longer wanted or a run is under way.
     void CheckSong(int songID);
+    // False, with the song rejected as a failed load, when its decoded length falls far short
+    // of its chart's (a damaged download).
+    bool SongFitsChart(int songID);
     void LoadScene(int songID);
     void SceneInit();
 

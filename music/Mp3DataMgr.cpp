@@ -117,13 +117,19 @@ std::shared_ptr<OneMp3> Mp3DataMgr::Build(const Mp3Data& file, std::string_view 
         return nullptr;
     }
     auto chart = std::make_shared<OneMp3>();
+    chart->bpm = chapter.bpm;
+    chart->main = std::move(*entries);
+    if (const double seconds = chart->Seconds(chart->TotalUnits()); seconds > kMaxChartSeconds) {
+        platform::Logf(platform::LogLevel::Error, kTag,
+                       "chart {}: {:.0f} s long, longer than any song ({:.0f} s)", name, seconds,
+                       kMaxChartSeconds);
+        return nullptr;
+    }
     chart->id = file.id;
     chart->name = file.name;
     chart->author = file.author;
-    chart->bpm = chapter.bpm;
     chart->beats = chapter.beats;
     chart->baseBeats = chapter.baseBeats;
-    chart->main = std::move(*entries);
     return chart;
 }
 

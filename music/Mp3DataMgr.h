@@ -20,10 +20,13 @@
 class Mp3DataMgr : public Utils::Singleton<Mp3DataMgr> {
   public:
     static constexpr std::string_view path = "Json/song/";
+    // No song is longer: a chart that lasts longer (a long piece of hours) is refused.
+    static constexpr double kMaxChartSeconds = 3600.0;
 
     // A fresh chart for the resource path + `name`; null, with a log line naming the chart,
     // when it cannot be built (no chapter or period, a tempo that is not positive, an entry
-    // without "[", a length past 32 bits). The controller keeps the last chart read.
+    // without "[", a length past 32 bits or past the longest song). The controller keeps the
+    // last chart read.
     std::shared_ptr<OneMp3> ReadData(const std::string& name);
     // The chart built from a document already parsed; `name` only names it in logs.
     static std::shared_ptr<OneMp3> Build(const Mp3Data& file, std::string_view name);

@@ -76,6 +76,18 @@ void NativeAudioMgr::LoadFailed(int songId, int handle, bool cached) {
     }
 }
 
+int NativeAudioMgr::DurationMsOf(int songId) const {
+    auto it = Dic.find(songId);
+    return it != Dic.end() ? platform::MusicDurationMs(it->second) : 0;
+}
+
+void NativeAudioMgr::RejectSong(int songId) {
+    auto it = Dic.find(songId);
+    const int handle = it != Dic.end() ? it->second : 0;
+    if (handle != 0) platform::ReleaseMusic(handle);
+    LoadFailed(songId, handle, !SongCommonData::InStreaming(songId));
+}
+
 void NativeAudioMgr::ReadSuccess(int musicID) {
     _musicID = musicID;
     int songID = 0;

@@ -30,6 +30,11 @@ class NativeAudioMgr : public Utils::Singleton<NativeAudioMgr> {
     int MusicID() const;
 
     void LoadAAudio(int _songID, std::function<void(int)> _audioReadSuccess);
+    // The decoded length of a loaded song; 0 when it is not loaded.
+    int DurationMsOf(int songId) const;
+    // A loaded song that cannot be played after all: released and failed as a load is (a
+    // cached file is removed and the failure shown).
+    void RejectSong(int songId);
     void DownLoadSuccess(int _songID);
     void ReadSuccess(int musicID);
     void Play();

@@ -27,6 +27,22 @@ std::string Describe(const SongWeb& web) {
 
 void ShowFailure(int songId) { LoadingMp3Ctrl::Instance()->SetTitle(true, songId, true); }
 
+// Anything but a song file under the cache name (a folder, a pipe, a dangling link) would
+// refuse the rename of every download of that song: it goes before the download starts.
+void ClearCacheName(int songId, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return;
+    std::filesystem::remove_all(file, ec);
+    if (ec) {
+        platform::Logf(platform::LogLevel::Error, kTag, "song {}: cannot remove what is in the way of {}: {}",
+                       songId, file.string(), ec.message());
+    } else {
+        platform::Logf(platform::LogLevel::Warning, kTag, "song {}: removed what was in the way of {}",
+                       songId, file.string());
+    }
+}
+
 }  // namespace
 
 std::filesystem::path SongWebMgr::CacheFile(int songId) {
@@ -74,6 +90,7 @@ void SongWebMgr::DownMp3(const std::shared_ptr<SongWeb>& web) {
     if (!web) return;
     platform::HttpOptions options;
     options.downloadTo = CacheFile(web->SongID);
+    ClearCacheName(web->SongID, options.downloadTo);
     web->request = UrlPath::Instance()->Client().Get(web->Url, options);
     const int songId = web->SongID;
     const bool started = StartSongWebJob([web] {

@@ -51,13 +51,18 @@ glm::vec3 Bullet::SonPos() const {
     return child ? child->LocalPosition() : glm::vec3(0.0f);
 }
 
+void Bullet::ParkModel() {
+    if (!equip) return;
+    // Moved out of sight but left active: a thrown model is shown by placing it, and a
+    // deactivated one would stay hidden at the start line.
+    if (platform::Node* root = equip->Root()) root->SetPosition(platform::kParkPosition);
+    equip->StopTimeLine();
+}
+
 void Bullet::GameReady() { BulletStart(0, false); }
 
 void Bullet::ChangeEquip() {
-    if (equip) {
-        equip->SetPosition(platform::kParkPosition);
-        equip->StopTimeLine();
-    }
+    ParkModel();
     BulletStart(0, false);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);
@@ -66,10 +71,7 @@ void Bullet::ChangeEquip() {
 }
 
 void Bullet::ToPreviewEquip(int32_t) {
-    if (equip) {
-        equip->SetPosition(platform::kParkPosition);
-        equip->StopTimeLine();
-    }
+    ParkModel();
     BulletStart(0, true);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);

@@ -57,6 +57,8 @@ class Bullet {
     void Reset();
 
   private:
+    // The current model out of sight, still active, its animation stopped.
+    void ParkModel();
     // Runs once when the entry flight ends or is cut short.
     void OnStartEnd();
     platform::tween::Tween entry_;

@@ -23,6 +23,7 @@
 #include "player/Hammer.h"
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
+#include "player/Sensitivity.h"
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
 #include "save/UserDataCtrl.h"
@@ -97,7 +98,10 @@ void PlayerLogic::UpdateCutScale() {
 
 glm::vec3 PlayerLogic::BulletPos() const { return bullet_ ? bullet_->Pos() : platform::kParkPosition; }
 
-float PlayerLogic::moveSpeed() const { return UserDataCtrl::Instance()->data().moveSpeed; }
+float PlayerLogic::moveSpeed() const {
+    // Clamped here too: the run may start before the settings screen ever looked at it.
+    return ClampSensitivity(UserDataCtrl::Instance()->data().moveSpeed);
+}
 
 void PlayerLogic::_Update(int32_t, float) {
     const GameState s = GameLogic::Instance()->State();

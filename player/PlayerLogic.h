@@ -62,7 +62,7 @@ class PlayerLogic : public Utils::Singleton<PlayerLogic> {
     Sword* sword() const { return sword_.get(); }
     Hammer* hammer() const { return hammer_.get(); }
     glm::vec3 BulletPos() const;
-    // The profile's touch sensitivity, read afresh on every use.
+    // The profile's touch sensitivity, read afresh on every use and kept to the slider's range.
     float moveSpeed() const;
 
     void GameReady();

@@ -95,14 +95,22 @@ class JsonDataTool {
         }
     }
 
-    // Hands `text` to the writer thread, which writes it to `_path` through a temporary file,
-    // flushed and renamed over the old one, then stores it as the backup (also when the file
-    // write failed; failures are logged there). Reads in this process see it at once; pause
-    // and quit wait until it is durable.
+    // Stores `text` as the backup, then hands it to the writer thread, which writes it to
+    // `_path` through a temporary file, flushed and renamed over the old one (failures are
+    // logged there). Inside a step (SaveStep.h) the file waits for the step's end. Reads in
+    // this process see it at once; pause and quit wait until it is durable.
     static bool WriteText(const std::string& _path, std::string_view text);
-    // The backup copy stored for `_path` (under its canonical path, or under another spelling
-    // of it written by an older build); none when there is none (or no store is open).
+    // The backup copy stored for `_path` (under its canonical path, under another spelling of
+    // it written by an older build, or under the path the data folder had before it was moved
+    // or copied); none when there is none (or no store is open).
     static std::optional<std::string> Backup(const std::string& _path);
+    // At boot, before any record is read: the copies kept where a moved data folder was move
+    // to its path now; and a file that differs from a readable copy was cut short after the
+    // copy committed, so it is brought up to the copy.
+    static void Reconcile(const std::string& _path);
+    // Hands the file writes of the step that just ended to the writer thread, behind its
+    // transaction.
+    static void FlushStepFiles();
 
   private:
     template <typename T>

@@ -1,47 +1,58 @@
 #include "save/LogEventDataCtrl.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "frame/AppSet.h"
 #include "frame/TimeTool.h"
 
+namespace {
+
+// The counters are read from the save, which may hold any int: a full one stays full rather
+// than overflowing.
+void Count(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+}
+
+}  // namespace
+
 void LogEventDataCtrl::PlayAtFirstDay() {
-    ++data().playCount;
+    Count(data().playCount);
     dataChange = true;
 }
 
 void LogEventDataCtrl::PlayLogEvent(int songId) {
-    ++GetEventData(songId).PlayCount;
+    Count(GetEventData(songId).PlayCount);
     dataChange = true;
 }
 
 void LogEventDataCtrl::LogThreeEvent(int songId) {
     SongEvent& song = GetEventData(songId);
     if (song.Success != 1) return;
-    ++song.ThreeThenCount;
+    Count(song.ThreeThenCount);
     dataChange = true;
 }
 
-void LogEventDataCtrl::LogResurgence(int songId) { ++GetEventData(songId).ResurgenceCount; }
+void LogEventDataCtrl::LogResurgence(int songId) { Count(GetEventData(songId).ResurgenceCount); }
 
 void LogEventDataCtrl::PlayCustomSong() {
-    ++data().customCount;
+    Count(data().customCount);
     dataChange = true;
 }
 
 void LogEventDataCtrl::RequireAdCount() {
     if (AppSet::IsExcludedDevice) return;
-    ++data().RequireAdCount;
+    Count(data().RequireAdCount);
     dataChange = true;
 }
 
 void LogEventDataCtrl::FailAdCount() {
-    ++data().FailAdCount;
+    Count(data().FailAdCount);
     dataChange = true;
 }
 
 void LogEventDataCtrl::SuccesAdCount() {
-    ++data().SuccesADCount;
+    Count(data().SuccesADCount);
     dataChange = true;
 }
 

@@ -34,13 +34,8 @@ std::string SongName(int32_t id) {
     return song ? song->name : std::string();
 }
 
-void LogNext(int32_t id) {
-    AnalyticsMgr::Instance()->LoginEvent(
-        AnalyticsEvent::Game_next,
-        {AnalyticsParam::Text(AnalyticsParamName::Song_name, SongName(id)),
-         AnalyticsParam::Text(AnalyticsParamName::Newguide, AnalyticsMgr::NewguideValue()),
-         AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())});
-}
+// The event names the song the player is on, not the suggestion they move to.
+void LogNext() { AnalyticsMgr::Instance()->LoginEvent(AnalyticsEvent::Game_next, AnalyticsMgr::SongParams()); }
 
 }  // namespace
 
@@ -157,17 +152,17 @@ void AccountList::RefeshList(int32_t /*songId*/) {
 }
 
 void AccountList::ClickNextPlay() {
-    LogNext(nextSongID);
+    LogNext();
     MessageSend::Send(SongMes::PlaySongClick, {nextSongID});
 }
 
 void AccountList::ClickNextBuy() {
-    LogNext(nextSongID);
+    LogNext();
     MessageSend::Send(SongMes::GoldBuyClick, {nextSongID});
 }
 
 void AccountList::ClickNextAD() {
-    LogNext(nextSongID);
+    LogNext();
     MessageSend::Send(SongMes::SongADClick, {nextSongID, 2});
 }
 

@@ -19,6 +19,7 @@
 #include "player/UIGoldLogic.h"
 #include "save/AccountSongDataCtrl.h"
 #include "save/LogEventDataCtrl.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
@@ -99,6 +100,12 @@ void AccountViewCtrl::PalyedSong() {
         first->WriteData();
     }
     user->Reward(song, coins, stars);
+    // The stars shown rise the stored ones also after the tutorial run; the star change marks
+    // the profile here, so the result is written with its coins.
+    if (BlockLogic::curGameType != GameType::Endless && user->data().ChangeStar(song, run->nowStar)) {
+        user->dataChange = true;
+    }
+    user->SetTopScore(song, run->sorce);
     if (stars == 3) {
         const int progress = user->GetDifficultyModel(song);
         if (progress == 0) {
@@ -110,7 +117,20 @@ void AccountViewCtrl::PalyedSong() {
 }
 
 void AccountViewCtrl::OpenFrom() {
-    PalyedSong();
+    // The result is recorded once per run (the screen opens again after the ore mine), and is
+    // on the disk, stars, best score and coins together, before the screen shows it.
+    SaveStep step;
+    if (GameLogic::Instance()->State() != GameState::Account) {
+        PalyedSong();
+        step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins",
+                              BlockLogic::Instance()->lastSongId, GameRunData::Instance()->nowStar,
+                              GameRunData::Instance()->sorce, GameRunData::Instance()->FinallyGetGold()));
+    }
+    GameLogic::Instance()->SetState(GameState::Account);
+    step.Then([this] { ShowResult(); });
+}
+
+void AccountViewCtrl::ShowResult() {
     ViewCtrl::OpenFrom();
     GameLogic::Instance()->SetState(GameState::Account);
     AccountsView* view = GetAccountsView();
@@ -132,7 +152,6 @@ void AccountViewCtrl::OpenFrom() {
 
     // The stars shown; the stored ones rise to them also after the tutorial run.
     const int shown = endless ? 3 : run->nowStar;
-    if (!endless) user->data().ChangeStar(song, shown);
     SongViewCtrl::Instance()->RefeshListData(song);
     if (view) {
         view->SetRewardUsable(true);
@@ -155,7 +174,6 @@ void AccountViewCtrl::OpenFrom() {
     player->HideBullet();
     if (view && tutorial) view->ShowReStart(false);
 
-    user->SetTopScore(song, run->sorce);
     if (view) view->SetBestScore(user->GetTopScore(song));
 
     if (coins != 0) {

@@ -41,6 +41,8 @@ class AccountViewCtrl : public ViewCtrl<AccountViewCtrl> {
 
   private:
     void PalyedSong();
+    // Shows the recorded result, once it is on the disk.
+    void ShowResult();
     void BackClick();
     void ResetStart();
     void ClickBox();

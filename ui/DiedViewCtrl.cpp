@@ -11,6 +11,7 @@
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Text.h"
 #include "save/LogEventDataCtrl.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
@@ -26,6 +27,12 @@ std::vector<AnalyticsParam> SongParams() {
     return {AnalyticsParam::Text(AnalyticsParamName::Song_name, SongViewCtrl::Instance()->GetSongName()),
             AnalyticsParam::Text(AnalyticsParamName::Newguide, AnalyticsMgr::NewguideValue()),
             AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())};
+}
+
+bool CoinOfferOpen() {
+    if (!CoinsViewCtrl::HasInstance()) return false;
+    const ViewBase* offer = CoinsViewCtrl::Instance()->GetView();
+    return (offer && offer->IsShown()) || AdvertMgr::Instance()->RewardedAdOnScreen();
 }
 
 }  // namespace
@@ -104,6 +111,9 @@ void DiedViewCtrl::Tick(float elapsedMs) {
         return;
     }
     if (Stop || state != GameState::Died) return;
+    // Frozen while the player buys coins for the revive (the coin offer is up, maybe with its
+    // ad playing); it counts on once the offer closes.
+    if (CoinOfferOpen()) return;
     waitTime -= elapsedMs / 1000.0f;
     if (waitTime <= noThanksTime && !noThanksOpen) {
         noThanksOpen = true;
@@ -149,8 +159,10 @@ void DiedViewCtrl::NoThanks() {
 void DiedViewCtrl::GoldBuy() {
     Stop = true;
     AudioMgr::Instance()->BtnSoun();
+    // The coins and the revive reach the disk together; the run resumes once they are there.
+    SaveStep step;
     if (!UserDataCtrl::Instance()->Buy(ReviveCost)) {
-        // Nothing spent; the offer keeps counting while the coin offer is open.
+        // Nothing spent; the countdown waits while the coin offer is open.
         Stop = false;
         platform::LogInfo(kTag, "too few coins to revive");
         CoinsViewCtrl::Instance()->OpenFrom();
@@ -161,10 +173,13 @@ void DiedViewCtrl::GoldBuy() {
         {AnalyticsParam::Text(AnalyticsParamName::Coin_cost_type, CoinCostType::Revival),
          AnalyticsParam::Integer(AnalyticsParamName::Coin_cost_value, ReviveCost)});
     LogRevival();
-    GameRunData::Instance()->RecoverHealth();
-    CloseFrom();
-    GameRunViewCtrl::Instance()->SetGuideState(true);
-    GameRunViewCtrl::Instance()->SetHeathValue();
-    GameLogic::Instance()->SetState(GameState::AdsWait);
+    step.Name(fmt::format("{} coins paid for a revive", ReviveCost));
     LogEventDataCtrl::Instance()->LogResurgence(BlockLogic::Instance()->lastSongId);
+    step.Then([this] {
+        GameRunData::Instance()->RecoverHealth();
+        CloseFrom();
+        GameRunViewCtrl::Instance()->SetGuideState(true);
+        GameRunViewCtrl::Instance()->SetHeathValue();
+        GameLogic::Instance()->SetState(GameState::AdsWait);
+    });
 }

@@ -14,6 +14,7 @@
 #include "player/Equip.h"
 #include "player/PreviewEquip.h"
 #include "player/UIGoldLogic.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/ADRewardType.h"
 #include "services/AdvertMgr.h"
@@ -115,6 +116,7 @@ void MainViewCtrl::SetEffectState(bool on) {
 }
 
 void MainViewCtrl::UpdateTitle(int goldCount) {
+    SaveStep step;
     UserDataCtrl::Instance()->AddGold(goldCount);
     MainView* view = GetMainView();
     if (!view) return;

@@ -1,8 +1,5 @@
 #include "ui/SensitivitySetViewCtrl.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "config/LanguageMgr.h"
 #include "gameplay/GameLogic.h"
 #include "music/AudioMgr.h"
@@ -17,7 +14,7 @@ void SensitivitySetViewCtrl::ProcessEvent(const MessageBody& m) {
 float SensitivitySetViewCtrl::StoredMoveSpeed() {
     UserDataCtrl* user = UserDataCtrl::Instance();
     const float stored = user->data().moveSpeed;
-    const float clamped = std::isfinite(stored) ? std::clamp(stored, kMin, kMax) : kDefault;
+    const float clamped = ClampSensitivity(stored);
     if (clamped != stored) {
         platform::Logf(platform::LogLevel::Warning, "Sensitivity",
                        "stored sensitivity {} outside {}..{}, now {}", stored, kMin, kMax, clamped);

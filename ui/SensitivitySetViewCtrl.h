@@ -7,15 +7,16 @@
 #include <cstdint>
 
 #include "frame/Messages.h"
+#include "player/Sensitivity.h"
 #include "ui/SensitivitySetView.h"
 #include "ui/ViewCtrl.h"
 
 class SensitivitySetViewCtrl : public ViewCtrl<SensitivitySetViewCtrl> {
   public:
     // The slider's range and the stored default.
-    static constexpr float kMin = 10.0f;
-    static constexpr float kMax = 40.0f;
-    static constexpr float kDefault = 22.0f;
+    static constexpr float kMin = kSensitivityMin;
+    static constexpr float kMax = kSensitivityMax;
+    static constexpr float kDefault = kSensitivityDefault;
 
     SensitivitySetViewCtrl() { UIManager::RegisterView<SensitivitySetView>(UIView::SensitivitySetView); }
 

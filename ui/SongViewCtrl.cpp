@@ -11,6 +11,7 @@
 #include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "save/LogEventDataCtrl.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
@@ -163,19 +164,24 @@ void SongViewCtrl::GoldBuy(int32_t id) {
         return;
     }
     const int price = song->unlock_val;
+    // The coins and the song reach the disk together; the song shows as owned once they are.
+    SaveStep step;
     if (UserDataCtrl::Instance()->BuySong(id, price)) {
+        step.Name(fmt::format("{} coins paid for song {}", price, id));
         AnalyticsMgr::Instance()->LoginEvent(
             AnalyticsEvent::Coin_cost,
             {AnalyticsParam::Text(AnalyticsParamName::Coin_cost_type, CoinCostType::Song),
              AnalyticsParam::Integer(AnalyticsParamName::Coin_cost_value, price)});
-        curSongID = id;
-        BlockLogic* blocks = BlockLogic::Instance();
-        blocks->ToPalyMp3Id = id;
-        LoadingMp3Ctrl::Instance()->SetTitle(true, id, false);
-        blocks->PrepareBlockAndSong(id, GameType::Normal);
-        song->isGet = 0;
-        ShowOwned(id);
-        if (AccountViewCtrl* results = Results()) results->RefeshList(id);
+        step.Then([this, id, song] {
+            curSongID = id;
+            BlockLogic* blocks = BlockLogic::Instance();
+            blocks->ToPalyMp3Id = id;
+            LoadingMp3Ctrl::Instance()->SetTitle(true, id, false);
+            blocks->PrepareBlockAndSong(id, GameType::Normal);
+            song->isGet = 0;
+            ShowOwned(id);
+            if (AccountViewCtrl* results = Results()) results->RefeshList(id);
+        });
     } else {
         CoinsViewCtrl::Instance()->OpenFrom();
     }

@@ -90,6 +90,7 @@ void AdPlaceholder::Build() {
     auto* shade = full->AddComponent<Image>();
     shade->color = kNight;
     shade->raycastTarget = true;  // the game below takes no touches while an ad is up
+    shade_ = shade;
     full_ = full->Handle();
 
     Label(full, "Sponsor", {0.0f, 1.0f}, {260.0f, 56.0f}, {154.0f, -60.0f}, "Advertisement", 28, kSecondary);
@@ -106,8 +107,9 @@ void AdPlaceholder::Build() {
     fill_->fillOrigin = 0;
     countdown_ = Label(card, "Countdown", {0.5f, 0.5f}, {540.0f, 56.0f}, {0.0f, -260.0f}, "", 34, kWhite);
 
-    // 88 × 88: a comfortable touch target in the top-right corner.
-    Image* close = Box(full, "Close", {1.0f, 1.0f}, {88.0f, 88.0f}, {-68.0f, -68.0f}, kPanelHigh);
+    // 88 × 88: a comfortable touch target on the card's top-right corner, part of the ad and
+    // clear of the game's own corner buttons (the settings gear, the coin pill).
+    Image* close = Box(card, "Close", {1.0f, 1.0f}, {88.0f, 88.0f}, {-44.0f, 56.0f}, kPanelHigh);
     close->raycastTarget = true;
     Label(close->GetNode(), "X", {0.5f, 0.5f}, {88.0f, 88.0f}, {0.0f, 0.0f}, "\u00d7", 56, kWhite);
     auto* button = close->GetNode()->AddComponent<Button>();
@@ -129,14 +131,21 @@ void AdPlaceholder::Build() {
 }
 
 void AdPlaceholder::Update(const AdPresentation& now, const std::function<void()>& onClose) {
-    if (!now.fullScreen && !now.bannerVisible) {
+    if (wasFullScreen_ && !now.fullScreen) shieldUntilMs_ = now.nowMs + kTapShieldMs;
+    wasFullScreen_ = now.fullScreen;
+    const bool shield = !now.fullScreen && now.nowMs < shieldUntilMs_ && root_;
+    if (!now.fullScreen && !now.bannerVisible && !shield) {
         if (Node* root = root_.Get()) root->SetActive(false);
         return;
     }
     if (!root_) Build();
     onClose_ = onClose;
     root_.Get()->SetActive(true);
-    full_.Get()->SetActive(now.fullScreen);
+    Node* full = full_.Get();
+    full->SetActive(now.fullScreen || shield);
+    // The shield is the shade alone, clear: the ad has gone from the screen.
+    for (const auto& child : full->Children()) child->SetActive(now.fullScreen);
+    shade_->color.a = now.fullScreen ? kNight.a : 0.0f;
     banner_.Get()->SetActive(now.bannerVisible && !now.fullScreen);
     if (!now.fullScreen) return;
 

@@ -17,6 +17,10 @@ class Text;
 
 class AdPlaceholder {
   public:
+    // After a full-screen ad goes, its shade stays (clear) this long and takes the touches: a
+    // tap aimed at its close button just as the ad closed itself reaches nothing below.
+    static constexpr double kTapShieldMs = 600.0;
+
     // Shows what `now` says; `onClose` runs when the player taps the close button.
     void Update(const AdPresentation& now, const std::function<void()>& onClose);
     // The overlay root, "AdsStandIn" (null until first needed).
@@ -33,6 +37,9 @@ class AdPlaceholder {
     Text* title_ = nullptr;
     Text* countdown_ = nullptr;
     Image* fill_ = nullptr;
+    Image* shade_ = nullptr;
+    bool wasFullScreen_ = false;
+    double shieldUntilMs_ = -1.0;
     std::function<void()> onClose_;
 };
 

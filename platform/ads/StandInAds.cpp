@@ -218,6 +218,7 @@ void StandInAds::Deliver(uint32_t id, uint32_t generation, AdEvent event, const 
 AdPresentation StandInAds::Presentation() const {
     std::lock_guard lock(mutex_);
     AdPresentation p;
+    p.nowMs = events_.Now();
     if (const Ad* shown = shownId_ ? FindLocked(AdHandle{shownId_}) : nullptr) {
         p.fullScreen = true;
         p.kind = shown->kind;

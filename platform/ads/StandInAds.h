@@ -34,6 +34,7 @@ struct AdPresentation {
     double lengthMs = 0.0;   // until it is over (a rewarded ad earns its reward then)
     bool rewardEarned = false;
     bool bannerVisible = false;
+    double nowMs = 0.0;  // the service's clock
 };
 
 class StandInAds : public AdsService {

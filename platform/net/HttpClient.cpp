@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -86,6 +87,25 @@ bool HttpRequest::OpenTemp() {
     return true;
 }
 
+bool HttpRequest::RoomForBody(int64_t announced) {
+    if (downloadLimit > 0 && announced > downloadLimit) {
+        error = "the reply announces " + std::to_string(announced) + " bytes, more than the " +
+                std::to_string(downloadLimit) + " a download may be";
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::space_info disk = std::filesystem::space(target.parent_path(), ec);
+    if (ec) return true;  // the writes themselves will tell
+    const auto available = static_cast<int64_t>(std::min<uintmax_t>(disk.available, INT64_MAX));
+    const int64_t needed = std::max<int64_t>(announced, 0) + keepFree;
+    if (available < needed) {
+        error = "not enough free space for the download: " + std::to_string(available >> 20) + " MiB free, " +
+                std::to_string((needed + (1 << 20) - 1) >> 20) + " MiB needed";
+        return false;
+    }
+    return true;
+}
+
 void HttpRequest::DiscardTemp() {
     if (file) {
         std::fclose(file);
@@ -109,9 +129,21 @@ size_t HttpRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
             r->errorBody = true;
             r->bodyLimit = kKeptErrorBodyBytes;
         } else if (!r->target.empty()) {
+            curl_off_t announced = -1;
+            if (curl_easy_getinfo(static_cast<CURL*>(r->easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                  &announced) != CURLE_OK) {
+                announced = -1;
+            }
             if (!r->OpenTemp()) return 0;
+            if (!r->RoomForBody(announced)) return 0;
             r->toMemory = false;
         }
+    }
+    if (!r->toMemory && r->downloadLimit > 0 && r->downloaded + static_cast<int64_t>(n) > r->downloadLimit) {
+        // A body without a length (or longer than it said) is stopped at the cap.
+        r->error = "the reply body is longer than the " + std::to_string(r->downloadLimit) +
+                   " bytes a download may be";
+        return 0;
     }
     if (r->toMemory) {
         const auto room = static_cast<size_t>(r->bodyLimit) - r->body.size();
@@ -169,6 +201,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     if (!options.downloadTo.empty() && !options.headOnly) {
         r.target = options.downloadTo;
         r.temp = TempNameFor(r.target);
+        r.downloadLimit = options.maxDownloadBytes;
+        r.keepFree = std::max<int64_t>(options.keepFreeBytes, 0);
     } else {
         r.bodyLimit = options.maxBodyBytes;
     }

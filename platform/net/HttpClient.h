@@ -27,6 +27,10 @@ class HttpClient;
 
 // What is kept of the body of a reply other than 200.
 inline constexpr int64_t kKeptErrorBodyBytes = int64_t{64} * 1024;
+// The largest download: far above the longest song at any bit rate a song is sold in.
+inline constexpr int64_t kMaxDownloadBytes = int64_t{64} * 1024 * 1024;
+// What a download leaves free on the disk at the least.
+inline constexpr int64_t kKeptFreeBytes = int64_t{32} * 1024 * 1024;
 
 struct HttpOptions {
     // Limit for the whole request; 0 for none.
@@ -40,6 +44,12 @@ struct HttpOptions {
     std::filesystem::path downloadTo;
     // Memory mode: a status-200 body longer than this fails the request; 0 for no limit.
     int64_t maxBodyBytes = int64_t{16} * 1024 * 1024;
+    // Download mode: a status-200 body that announces or reaches more than this fails the
+    // request (no song comes near it); 0 for no limit.
+    int64_t maxDownloadBytes = kMaxDownloadBytes;
+    // Download mode: a body that would leave less than this free on the target's disk fails
+    // before it is written (saves must still fit after it).
+    int64_t keepFreeBytes = kKeptFreeBytes;
 };
 
 enum class HttpState {
@@ -92,6 +102,9 @@ class HttpRequest {
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, int64_t dlTotal, int64_t dlNow, int64_t, int64_t);
     bool OpenTemp();
+    // Download mode, at the first byte of a 200: refuses a body that is too large for the
+    // cap or for the disk; `announced` is -1 when the reply gives no length.
+    bool RoomForBody(int64_t announced);
     void DiscardTemp();
 
     HttpClient* client = nullptr;
@@ -102,8 +115,10 @@ class HttpRequest {
     bool toMemory = true;  // decided at the first body byte in download mode
     bool decided = false;
     bool bodyCut = false;
-    bool errorBody = false;  // the reply is not a 200: its body is only kept for diagnosis
-    int64_t bodyLimit = 0;   // of the body kept in memory; 0 for none
+    bool errorBody = false;     // the reply is not a 200: its body is only kept for diagnosis
+    int64_t bodyLimit = 0;      // of the body kept in memory; 0 for none
+    int64_t downloadLimit = 0;  // of the body written to the file; 0 for none
+    int64_t keepFree = 0;       // bytes the file leaves free on its disk
     long responseCode = 0;
     int64_t downloaded = 0;
     int64_t total = -1;

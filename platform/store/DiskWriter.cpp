@@ -97,6 +97,12 @@ void QueueFileReplace(const std::filesystem::path& file, std::string bytes) {
     });
 }
 
+void HoldFileBytes(const std::filesystem::path& file, std::string bytes) {
+    Writer& w = State();
+    std::lock_guard lock(w.mutex);
+    w.files[FileKey(file)] = PendingFile{std::move(bytes), ++w.nextSerial};
+}
+
 std::optional<std::string> PendingFileBytes(const std::filesystem::path& file) {
     Writer& w = State();
     std::lock_guard lock(w.mutex);

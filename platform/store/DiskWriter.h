@@ -20,6 +20,10 @@ void QueueWrite(std::function<void()> job);
 // Replaces `file` with `bytes` crash-safely on the writer thread; a failure is logged there.
 void QueueFileReplace(const std::filesystem::path& file, std::string bytes);
 
+// Makes reads in this process see `bytes` for `file` at once, before the replace that will
+// write them is handed over (a save step's file waits for the step's transaction).
+void HoldFileBytes(const std::filesystem::path& file, std::string bytes);
+
 // The newest bytes handed over for `file` and not yet on the disk; none when nothing waits.
 std::optional<std::string> PendingFileBytes(const std::filesystem::path& file);
 

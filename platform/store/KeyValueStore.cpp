@@ -230,34 +230,65 @@ bool KeyValueStore::Write(std::string_view key, std::optional<std::string> value
              file_.string());
         return false;
     }
-    uint64_t serial = 0;
-    std::string name(key);
+    Entry entry{std::string(key), std::move(value), 0};
     {
         std::lock_guard lock(pendingMutex_);
-        serial = ++nextSerial_;
-        pending_[name] = Pending{value, serial};
+        entry.serial = ++nextSerial_;
+        pending_[entry.key] = Pending{entry.value, entry.serial};
     }
-    QueueWrite(
-        [this, name = std::move(name), value = std::move(value), serial] { Commit(name, value, serial); });
+    if (batchDepth_ > 0) {
+        batch_.push_back(std::move(entry));
+        return true;
+    }
+    QueueWrite([this, entries = std::vector<Entry>{std::move(entry)}] { Commit(entries); });
     return true;
 }
 
-void KeyValueStore::Commit(const std::string& key, const std::optional<std::string>& value, uint64_t serial) {
+void KeyValueStore::BeginBatch() { ++batchDepth_; }
+
+void KeyValueStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || batch_.empty()) return;
+    QueueWrite([this, entries = std::exchange(batch_, {})] { Commit(entries); });
+}
+
+bool KeyValueStore::Apply(const Entry& entry) {
     sqlite3_stmt* stmt = nullptr;
-    const char* sql =
-        value ? "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)" : "DELETE FROM kv WHERE key = ?1";
+    const char* sql = entry.value ? "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)"
+                                  : "DELETE FROM kv WHERE key = ?1";
     bool ok = sqlite3_prepare_v2(writer_, sql, -1, &stmt, nullptr) == SQLITE_OK;
     if (ok) {
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (value)
-            sqlite3_bind_text(stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
+        if (entry.value) {
+            sqlite3_bind_text(stmt, 2, entry.value->data(), static_cast<int>(entry.value->size()),
+                              SQLITE_TRANSIENT);
+        }
         ok = sqlite3_step(stmt) == SQLITE_DONE;
     }
-    if (!ok) Logf(LogLevel::Error, kTag, "write of key {} failed: {}", key, sqlite3_errmsg(writer_));
+    if (!ok) Logf(LogLevel::Error, kTag, "write of key {} failed: {}", entry.key, sqlite3_errmsg(writer_));
     sqlite3_finalize(stmt);
+    return ok;
+}
+
+void KeyValueStore::Commit(const std::vector<Entry>& entries) {
+    // Several values go in one transaction, so a crash keeps all of them or none.
+    const bool together = entries.size() > 1;
+    Attempt attempt;
+    bool ok = !together || Exec(attempt, writer_, "BEGIN IMMEDIATE");
+    for (size_t i = 0; ok && i < entries.size(); ++i) ok = Apply(entries[i]);
+    if (together) {
+        if (ok) ok = Exec(attempt, writer_, "COMMIT");
+        if (!ok) {
+            Logf(LogLevel::Error, kTag, "a commit of {} values failed, none kept: {}", entries.size(),
+                 sqlite3_errmsg(writer_));
+            sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
     std::lock_guard lock(pendingMutex_);
     // A newer value handed over meanwhile stays the one reads see.
-    if (auto it = pending_.find(key); it != pending_.end() && it->second.serial == serial) pending_.erase(it);
+    for (const Entry& entry : entries) {
+        auto it = pending_.find(entry.key);
+        if (it != pending_.end() && it->second.serial == entry.serial) pending_.erase(it);
+    }
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {

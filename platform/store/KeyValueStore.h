@@ -40,6 +40,12 @@ class KeyValueStore {
     bool SetInt(std::string_view key, int64_t value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+    // Writes made between BeginBatch and EndBatch commit together, in one transaction: after
+    // a crash either all of them are on the disk or none. Batches nest; the outermost
+    // EndBatch hands the transaction to the writer thread. Reads see each write at once.
+    void BeginBatch();
+    void EndBatch();
+
     // Every key ending with `suffix`, the most recently written first.
     std::vector<std::string> KeysEndingWith(std::string_view suffix) const;
 
@@ -51,7 +57,14 @@ class KeyValueStore {
     KeyValueStore(sqlite3* reader, sqlite3* writer, std::filesystem::path file);
     std::optional<std::string> Read(std::string_view key) const;
     bool Write(std::string_view key, std::optional<std::string> value);
-    void Commit(const std::string& key, const std::optional<std::string>& value, uint64_t serial);
+    // One handed-over write: the key, its value (none: a delete) and its serial.
+    struct Entry {
+        std::string key;
+        std::optional<std::string> value;
+        uint64_t serial = 0;
+    };
+    bool Apply(const Entry& entry);
+    void Commit(const std::vector<Entry>& entries);
 
     // A value handed to the writer thread and not yet committed (none: a delete).
     struct Pending {
@@ -65,6 +78,8 @@ class KeyValueStore {
     mutable std::mutex pendingMutex_;
     std::map<std::string, Pending, std::less<>> pending_;
     uint64_t nextSerial_ = 0;
+    int batchDepth_ = 0;        // frame thread only
+    std::vector<Entry> batch_;  // writes waiting for the outermost EndBatch
 };
 
 // The store of the running game ("prefs.sqlite" in the data folder), opened at start.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/PoolMgr.h"
 #include "platform/device/Vibration.h"
+#include "player/UIGoldLogic.h"
 #include "player/VibrateTool.h"
 #include "ui/UIManager.h"
 
@@ -21,6 +23,9 @@ void Retire() {
 
 void ResetAdsControllers() {
     AdvertMgr::ResetInstance();
+    // Coin rewards fly in: their coins and pool belong to one game's scene.
+    UIGoldLogic::ResetInstance();
+    PoolMgr::ResetInstance();
     Retire<AdsLoadViewCtrl>();
     Retire<TipsViewViewCtrl>();
     UIManager::ResetInstance();

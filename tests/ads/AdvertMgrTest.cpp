@@ -17,6 +17,9 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessTap.h"
+#include "music/LoadingMp3Ctrl.h"
+#include "player/UIGoldLogic.h"
+#include "services/AdRewardPayout.h"
 #include "save/EquipDataMgr.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/SceneDataCtrl.h"
@@ -97,6 +100,61 @@ TEST(AdvertMgrTest, EachRewardAScreenAsksForIsPaidExactlyOnce) {
         EXPECT_EQ(LogEventDataCtrl::Instance()->Data().SuccesADCount, 1);
         // The next ad is on its way for the next request.
         EXPECT_EQ(AdvertMgr::loadState(), 1);
+    }
+}
+
+TEST(AdvertMgrTest, ASongUnlockedByAnAdOpensItsDownloadScreenAtOnce) {
+    // From the song list (menus) and from the results screen's buttons.
+    for (const auto& [type, state] : {std::pair{ADRewardType::Song, GameState::Wind},
+                                      std::pair{ADRewardType::NextSong, GameState::Account},
+                                      std::pair{ADRewardType::OverSong, GameState::Account}}) {
+        SCOPED_TRACE(std::string(ADRewardTypeName(type)));
+        AdsGame game;
+        game.RunMs(1000.0);
+        GameLogic::Instance()->SetState(state);
+        LoadingMp3Ctrl::Instance()->CloseFrom();
+        ASSERT_TRUE(PayAdReward(type, kLockedSong));
+        // Before any answer of the server: the screen covers the menus and says it loads.
+        LoadingMp3Ctrl* loading = LoadingMp3Ctrl::Instance();
+        EXPECT_TRUE(loading->IsOpen);
+        EXPECT_EQ(loading->ShowLoadingSongId, kLockedSong);
+        EXPECT_EQ(loading->title, LoadingMp3Ctrl::LoadingText);
+        EXPECT_EQ(BlockLogic::Instance()->ToPalyMp3Id, kLockedSong);
+        loading->CloseFrom();
+    }
+}
+
+TEST(AdvertMgrTest, CoinRewardsFlyInToTheCounterOnlyOutsideARun) {
+    struct Case {
+        ADRewardType type;
+        GameState state;
+        bool flies;
+    };
+    const Case cases[] = {
+        {ADRewardType::Gold, GameState::Wind, true},
+        {ADRewardType::EquipGold, GameState::Wind, true},
+        {ADRewardType::SingIn, GameState::Wind, true},
+        {ADRewardType::TitleGold, GameState::Wind, true},
+        // The coin offer opened from the revive countdown: paid, but the run keeps its state.
+        {ADRewardType::Gold, GameState::Died, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ADRewardTypeName(c.type)) + " in " + std::string(GameStateName(c.state)));
+        AdsGame game;
+        game.RunMs(1000.0);
+        GameLogic::Instance()->SetState(c.state);
+        const int before = Gold();
+        AdsGame::Ads()->UserChoseToWatchAd(c.type, 100);
+        bool flew = false;
+        for (double ms = 0.0; ms < AdsGame::kWholeAdMs + 500.0; ms += 50.0) {
+            game.RunMs(50.0);
+            flew = flew || !UIGoldLogic::Instance()->goldList.empty();
+        }
+        EXPECT_EQ(flew, c.flies);
+        EXPECT_GT(Gold(), before);  // paid at once, not when the coins land
+        game.RunMs(4000.0);
+        EXPECT_TRUE(UIGoldLogic::Instance()->goldList.empty());
+        EXPECT_EQ(GameLogic::Instance()->State(), c.state);
     }
 }
 
@@ -193,7 +251,7 @@ TEST(AdvertMgrTest, ThePlayerClosingTheAdWithItsButtonBeforeTheEndIsPaidNothing)
     AdsGame::Ads()->UserChoseToWatchAd(ADRewardType::Gold, 100);
     frames(120);  // two seconds into the ad
     ASSERT_TRUE(AdsGame::Service()->Presentation().fullScreen);
-    platform::headless::TapNode(frame + 1, "AdsStandIn/FullScreen/Close");
+    platform::headless::TapNode(frame + 1, "AdsStandIn/FullScreen/Card/Close");
     frames(3);
     EXPECT_FALSE(AdsGame::Service()->Presentation().fullScreen);
     EXPECT_FALSE(AdsGame::OverlayUp());

@@ -15,6 +15,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
 #include "tests/support/TestSupport.h"
 
@@ -200,10 +201,19 @@ TEST_F(StandInTest, ThePlaceholderCoversTheScreenAndItsButtonClosesTheAd) {
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ(countdown->text, "Reward in 4 s");
 
-    auto* close = full->Find("Close")->GetComponent<platform::Button>();
+    auto* close = full->Find("Card/Close")->GetComponent<platform::Button>();
     ASSERT_NE(close, nullptr);
     close->onClick.Invoke();
     Run(1.0);
+    ads.UpdatePlaceholder();
+    // For a moment a clear shield takes the touches, so a second tap on the close button
+    // reaches nothing of the game; then the overlay goes.
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_TRUE(full->ActiveSelf());
+    EXPECT_TRUE(full->GetComponent<platform::Image>()->raycastTarget);
+    EXPECT_EQ(full->GetComponent<platform::Image>()->color.a, 0.0f);
+    EXPECT_FALSE(full->Find("Card")->ActiveSelf());
+    Run(platform::AdPlaceholder::kTapShieldMs);
     ads.UpdatePlaceholder();
     EXPECT_FALSE(root->ActiveSelf());
     EXPECT_EQ(rec.Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening, AdEvent::Closed}));

@@ -190,4 +190,17 @@ TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
     EXPECT_EQ(again.out, "Wind\n");
 }
 
+TEST(Executable, AFilmThatCannotBeKeptExitsTwoBeforeAnythingPlays) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.Path() / "plainfile") << "x";
+    // A folder that cannot be made, and one that is there but takes no files (not even root's).
+    for (const std::filesystem::path& film :
+         {dir.Path() / "plainfile" / "film", std::filesystem::path("/proc")}) {
+        const std::filesystem::path data = dir.Path() / "data";
+        const RunResult r = RunCadence("--frames 5 --film " + film.string() + " --data-dir " + data.string());
+        EXPECT_EQ(r.code, 2) << film;
+        EXPECT_FALSE(std::filesystem::exists(data)) << film << ": the game started";
+    }
+}
+
 }  // namespace

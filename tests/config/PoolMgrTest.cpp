@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "frame/PoolMgr.h"
 #include "tests/support/TestSupport.h"
 
@@ -100,6 +102,26 @@ TEST_F(Pooling, ObjectsNotFromAPoolAreIgnored) {
     EXPECT_TRUE(stranger.IsActive());
     EXPECT_EQ(PoolOf(PoolType::Gold).poolsQue.size(), 1u);
     PoolMgr::Reset(nullptr);
+}
+
+TEST_F(Pooling, ABurstOfNewObjectsGrowsTheIdleRingGeometrically) {
+    // A long piece of thousands of parts makes them all in one frame.
+    constexpr int kBurst = 5000;
+    std::vector<IPool*> made;
+    size_t capacity = PoolOf(PoolType::Block_Blue).poolsQue.capacity();
+    int regrown = 0;
+    for (int i = 0; i < kBurst; ++i) {
+        made.push_back(PoolMgr::Get(PoolType::Block_Blue));
+        const size_t now = PoolOf(PoolType::Block_Blue).poolsQue.capacity();
+        ASSERT_GE(now, made.size());
+        if (now != capacity) ++regrown;
+        capacity = now;
+    }
+    EXPECT_LE(regrown, 14) << "log2(5000) is 12.3";
+    // All of them back at once fits what is there.
+    for (IPool* pool : made) PoolMgr::Reset(pool);
+    EXPECT_EQ(PoolOf(PoolType::Block_Blue).poolsQue.size(), made.size());
+    EXPECT_EQ(PoolOf(PoolType::Block_Blue).poolsQue.capacity(), capacity);
 }
 
 TEST(PoolTypes, ValuesAndNames) {

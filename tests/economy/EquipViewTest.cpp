@@ -180,6 +180,9 @@ TEST(EquipViewTest, AnAdWeaponUnlocksAfterItsAdsEachPaidOnce) {
     game.RunMs(1000.0);  // the boot's rewarded ad has loaded
     game.OpenShop();
     EquipItem* row = ShopGame::Row(kAd);
+    ASSERT_NE(row->adCount, nullptr);
+    // Before any ad: none watched of the two, not the template's "0/0".
+    EXPECT_EQ(row->adCount->GetComponent<platform::Text>()->text, "0/2");
     game.Tap(RowPath(kAd, "ADBtn"));
     game.RunMs(ShopGame::WholeAdMs());
     EXPECT_EQ(EquipDataMgr::Instance()->GetProgress(kAd), 1);

@@ -164,6 +164,26 @@ TEST_F(BlockPlacement, LongPieceCountIsTheTravelOverTwoUnits) {
         EXPECT_EQ(blocks->LongToBlcokCount(static_cast<int>(i)), counts[i]) << i;
 }
 
+TEST_F(BlockPlacement, ALongPieceNeverOutlastsTheSong) {
+    blocks->SetcurBpm(120.0f);
+    blocks->SetbpmScale(1.0f);
+    blocks->startBockSpeed = 20.0f;
+    blocks->audioLenth = 10000;  // ms
+    blocks->mains = {{ChaptersType::Cl, 512000}, {ChaptersType::Cl, 64}};
+    struct Case {
+        float startSeconds;  // of the entry
+        int index;
+        int parts;
+    };
+    // 512,000 units at 120 bpm are 8000 s; the song has 10 s: what is left of it after the
+    // entry's start, at 20 units per second over 2-unit steps.
+    for (const Case& c : {Case{0.0f, 0, 100}, Case{2.0f, 0, 80}, Case{9.5f, 0, 5}, Case{12.0f, 0, 0},
+                          Case{9.5f, 1, 5}, Case{2.0f, 1, 10}}) {
+        blocks->songPlayTime = c.startSeconds;
+        EXPECT_EQ(blocks->LongToBlcokCount(c.index), c.parts) << c.startSeconds << " " << c.index;
+    }
+}
+
 // Themes 2 and 3 have their own kinds; 4 and anything outside 1 to 4 use theme 1's.
 TEST_F(BlockPlacement, KindsFollowTheSongTheme) {
     struct Case {

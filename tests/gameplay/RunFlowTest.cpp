@@ -60,6 +60,76 @@ TEST_F(RunFlow, ABadChartRequestsNoAudioAndShowsTheLoadingFailure) {
     }
 }
 
+// A chart without a block is refused like a bad one: its run would pay for nothing played.
+TEST_F(RunFlow, AChartWithoutBlocksRequestsNoAudioAndShowsTheLoadingFailure) {
+    for (const char* main : {"empty[G],empty[G]", "empty[K],C-99[K]"}) {
+        WriteChart(9205, 120.0f, main);
+        CacheClickTrack(9205);
+        testing_support::LogCapture log;
+        blocks->ToPalyMp3Id = 9205;
+        EXPECT_FALSE(blocks->PrepareBlockAndSong(9205, GameType::Normal)) << main;
+        EXPECT_NE(NativeAudioMgr::Instance()->SongID, 9205) << main;
+        EXPECT_EQ(LoadingMp3Ctrl::Instance()->ShowLoadingSongId, 9205) << main;
+        EXPECT_TRUE(log.Contains("has no blocks")) << main;
+        game->Frames(5);
+        EXPECT_EQ(logic->State(), GameState::Wind) << main;
+    }
+}
+
+// A cached song that decodes far shorter than its chart (a damaged download: 12 s of a minute)
+// is a failed load: the file goes, the failure shows, no run starts.
+TEST_F(RunFlow, ASongThatDecodesFarShorterThanItsChartIsAFailedLoad) {
+    struct Case {
+        int id;
+        int taps;  // of a beat each: half a second
+        bool plays;
+    };
+    // The click track is 12 s: 30 s of chart is too long, 14 s within the slack.
+    for (const Case& c : {Case{9206, 60, false}, Case{9207, 28, true}}) {
+        SCOPED_TRACE(c.id);
+        std::string main;
+        for (int i = 0; i < c.taps; ++i) main += std::string(i ? "," : "") + "C1[K],empty[K]";
+        WriteChart(c.id, 120.0f, main);
+        CacheClickTrack(c.id);
+        const auto cached = game->DataFolder() / "mp3" / (std::to_string(c.id) + ".mp3");
+        logic->SetState(GameState::Wind);
+        SongViewCtrl::Instance()->curSongID = c.id;
+        blocks->lastSongId = 0;
+        blocks->ToPalyMp3Id = c.id;
+        testing_support::LogCapture log;
+        ASSERT_TRUE(blocks->PrepareBlockAndSong(c.id, GameType::Normal));
+        ASSERT_TRUE(FramesUntil([&] { return blocks->lastSongId == c.id || log.Contains("decodes to"); }));
+        EXPECT_EQ(blocks->lastSongId == c.id, c.plays);
+        EXPECT_EQ(std::filesystem::exists(cached), c.plays);
+        if (!c.plays) {
+            EXPECT_EQ(LoadingMp3Ctrl::Instance()->ShowLoadingSongId, c.id);
+            EXPECT_EQ(LoadingMp3Ctrl::Instance()->title, LoadingMp3Ctrl::FailText);
+            EXPECT_FALSE(platform::MusicLoaded(NativeAudioMgr::Instance()->MusicID()));
+            game->Frames(5);
+            EXPECT_EQ(logic->State(), GameState::Wind);
+        }
+    }
+}
+
+// A run that laid no block (its only block lies past the song's end) earns no star, has no
+// coin lane and pays nothing.
+TEST_F(RunFlow, ARunWithoutBlocksPaysNothing) {
+    WriteChart(kClickSong, 120.0f, "empty[Q],empty[Q],C1[K]");
+    StartBare(kClickSong);
+    bool coinLane = false;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            coinLane = coinLane || logic->State() == GameState::GoldRun;
+            return logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun;
+        },
+        60 * 14));
+    EXPECT_EQ(blocks->createBlockCount, 0);
+    EXPECT_FALSE(coinLane);
+    EXPECT_EQ(logic->State(), GameState::Wind);
+    EXPECT_EQ(GameRunData::Instance()->nowStar, 0);
+    EXPECT_EQ(GameRunData::Instance()->FinallyGetGold(), 0);
+}
+
 // The audio-ready callback loads the scene only for the song still wanted and only outside a
 // run; the scene's completion readies the run.
 TEST_F(RunFlow, TheAudioCallbackLoadsTheSceneOnlyForTheWantedSongOutsideARun) {
@@ -121,10 +191,12 @@ TEST_F(SongEnd, ThreeStarsOnAThreeStarSongChainAnEndlessPass) {
     ASSERT_TRUE(FramesUntil([&] { return logic->State() == GameState::BlockRun; }, 600));
     EXPECT_EQ(logic->LastState(), GameState::RunWait);
     EXPECT_EQ(GameRunData::Instance()->sorce, 123);
-    // It ends straight into the next pass, with no coin lane.
+    // It ends straight into the next pass, with no coin lane, and on two stars: the end
+    // check hands it on before the last frame's progress would give the third.
     ASSERT_TRUE(FramesUntil([&] { return logic->State() != GameState::BlockRun; }, 60 * 14));
     EXPECT_EQ(logic->LastState(), GameState::BlockRun);
     EXPECT_EQ(logic->State(), GameState::Wind);
+    EXPECT_EQ(GameRunData::Instance()->nowStar, 2);
     EXPECT_EQ(BlockLogic::curGameType, GameType::Endless);
     ASSERT_TRUE(FramesUntil([&] { return logic->State() == GameState::BlockRun; }, 600));
     EXPECT_LT(blocks->blockPlayTime, 1000);

@@ -61,4 +61,20 @@ TEST_F(ChartRead, UnplayableChartsFailWithTheirName) {
     }
 }
 
+TEST_F(ChartRead, AChartLongerThanAnySongIsRefused) {
+    struct Case {
+        int longNotes;  // 512-unit letters in one entry: 8 s each at 120 bpm
+        bool read;
+    };
+    // 450 letters are exactly the hour; 1000 are the half-million units that hung the run.
+    for (const Case& c : {Case{450, true}, Case{451, false}, Case{1000, false}}) {
+        Mp3Data file;
+        file.chapters.push_back(
+            {120.0f, "4/4", "1/4", {{"C1[" + std::string(c.longNotes, 'Q') + "]", ""}}});
+        testing_support::LogCapture log;
+        EXPECT_EQ(Mp3DataMgr::Build(file, "long") != nullptr, c.read) << c.longNotes;
+        EXPECT_EQ(log.Contains("longer than any song"), !c.read) << c.longNotes;
+    }
+}
+
 }  // namespace

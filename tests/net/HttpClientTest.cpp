@@ -276,6 +276,47 @@ TEST_F(CdnTest, OnlyABodyKnownToBeWholeIsCached) {
     }
 }
 
+TEST_F(CdnTest, ADownloadLargerThanASongCanBeOrTheDiskTakesIsRefusedAndLeavesNoFile) {
+    const auto size = static_cast<int64_t>(song.size());
+    struct Case {
+        std::vector<std::string> fault;
+        int64_t cap;
+        int64_t keepFree;
+        const char* said;  // empty: cached
+    };
+    const Case cases[] = {
+        // 65 MiB of filler after the song, announced: refused before the body comes.
+        {{"--padded-mb", "65"}, platform::kMaxDownloadBytes, platform::kKeptFreeBytes, "announces"},
+        // No length to refuse at the start: stopped at the cap.
+        {{"--padded-mb", "1", "--chunked"}, size + 1024, platform::kKeptFreeBytes, "longer than the"},
+        {{}, size - 1, platform::kKeptFreeBytes, "announces"},
+        {{}, size, platform::kKeptFreeBytes, ""},
+        {{}, platform::kMaxDownloadBytes, int64_t{1} << 60, "not enough free space"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} cap {} keep {}", fmt::join(c.fault, " "), c.cap, c.keepFree));
+        auto& cdn = StartCdn(c.fault);
+        HttpClient client(certsA.ca);
+        HttpOptions options;
+        options.downloadTo = Target("2210.mp3");
+        options.maxDownloadBytes = c.cap;
+        options.keepFreeBytes = c.keepFree;
+        auto r = client.Get(Url(cdn, SignedPath("2210.mp3", NowStamp())), options);
+        ASSERT_TRUE(RunToEnd(client, *r));
+        if (*c.said == '\0') {
+            EXPECT_EQ(r->State(), HttpState::Done) << r->Error();
+            EXPECT_EQ(ReadFile(Target("2210.mp3")), song);
+        } else {
+            EXPECT_EQ(r->State(), HttpState::Failed);
+            EXPECT_NE(r->Error().find(c.said), std::string::npos) << r->Error();
+            EXPECT_FALSE(r->FileWritten());
+            EXPECT_LE(r->Downloaded(), c.cap);
+            EXPECT_TRUE(nettest::FilesIn(downloads).empty());
+        }
+        std::filesystem::remove_all(downloads);
+    }
+}
+
 TEST_F(CdnTest, RedirectsAreFollowedOnlyToHttps) {
     struct Case {
         const char* scheme;

@@ -219,6 +219,24 @@ TEST_F(SongWebTest, SignedDownloadLandsInTheCacheAndIsNotFetchedAgain) {
     EXPECT_EQ(after["time"], 0);
 }
 
+TEST_F(SongWebTest, AFolderUnderTheCacheNameIsRemovedAndTheSongDownloaded) {
+    StartCdn(InStepOffset());
+    // A folder with something in it, and a link that leads nowhere.
+    fs::create_directories(SongWebMgr::CacheFile(2210) / "inside");
+    std::ofstream(SongWebMgr::CacheFile(2210) / "inside" / "file") << "x";
+    fs::create_symlink(game->DataFolder() / "nowhere", SongWebMgr::CacheFile(2211));
+    for (int id : {2210, 2211}) {
+        SCOPED_TRACE(id);
+        Fetch(id);
+        ASSERT_TRUE(RunUntil([&] { return !completed.empty(); })) << "no completion";
+        EXPECT_EQ(completed, std::vector<int>{id});
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SongWebMgr::CacheFile(id))));
+        EXPECT_EQ(ReadFile(SongWebMgr::CacheFile(id)), songs[id]);
+        completed.clear();
+    }
+    EXPECT_TRUE(log->Contains("removed what was in the way of"));
+}
+
 TEST_F(SongWebTest, FarOffDeviceClockFallsBackToServerTimeInUtcPlus8) {
     const int offset = FarOffOffset();
     auto& cdn = StartCdn(offset);

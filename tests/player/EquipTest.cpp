@@ -4,6 +4,7 @@
 #include <span>
 
 #include "config/EquipList.h"
+#include "config/Legendweapon_list.h"
 #include "frame/AppLayers.h"
 #include "frame/CommonComs.h"
 #include "frame/LoadMgrAssets.h"
@@ -92,7 +93,7 @@ TEST_F(EquipTest, ThrownModelsComeFromTheTableOrFallBackToWeaponOne) {
     };
     const Case cases[] = {
         {"JingleBell01", 1, false},  {"Comet01", 3, false}, {"Excalibur01", 15803, false},
-        {"JingleBell01", 4, true},    // a legendary shard with no model of its own
+        {"PrismStar01", 4, false},    // named by the legendary table only (theme 4's weapon)
         {"JingleBell01", 999, true},  // no row anywhere
     };
     for (const Case& c : cases) {
@@ -108,6 +109,24 @@ TEST_F(EquipTest, ThrownModelsComeFromTheTableOrFallBackToWeaponOne) {
     }
     EXPECT_EQ(PreviewEquip::ModelName(4, false), "PrismStar01");
     EXPECT_EQ(PreviewEquip::ModelName(2015, true), "MjolnirStand01");
+}
+
+TEST_F(EquipTest, EveryModelTheTablesNameLoadsWithoutFallingBack) {
+    std::vector<std::pair<int32_t, bool>> named;  // id, stand
+    for (const EquipList* row : EquipListMgr::Instance()->GetData()) {
+        named.emplace_back(row->id, false);
+        named.emplace_back(row->id, true);
+    }
+    for (const Legendweapon_list* row : LegendweaponMgr::Instance()->GetData()) named.emplace_back(row->id, false);
+    for (const auto& [id, stand] : named) {
+        SCOPED_TRACE(PreviewEquip::ModelName(id, stand));
+        testing_support::LogCapture log;
+        Equip* weapon = stand ? preview().CreateEquip(id, true) : preview().GetEquip(id);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->Root()->Name(), PreviewEquip::ModelName(id, stand));
+        EXPECT_EQ(log.Count("showing weapon"), 0u);
+        EXPECT_EQ(log.Errors(), 0u);
+    }
 }
 
 TEST_F(EquipTest, TheStandShowsOneWeaponAndParksTheOneBefore) {

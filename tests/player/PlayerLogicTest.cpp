@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "frame/CommonComs.h"
 #include "gameplay/Block.h"
 #include "gameplay/BlockLogic.h"
@@ -63,7 +65,7 @@ TEST_F(PlayerLogicTest, TheWeaponFollowsTheFingerInTheSameFrame) {
     // Sensitivity x 0.1 / 200 pixels per unit, then 0.9 of it.
     for (const Case& c :
          {Case{22.0f, {100.0f, 0.0f}, {25.99f, 2.0f}}, Case{11.0f, {100.0f, 0.0f}, {25.495f, 2.0f}},
-          Case{22.0f, {0.0f, -50.0f}, {25.0f, 1.505f}}, Case{5.0f, {-200.0f, 0.0f}, {24.55f, 2.0f}}}) {
+          Case{22.0f, {0.0f, -50.0f}, {25.0f, 1.505f}}, Case{10.0f, {-200.0f, 0.0f}, {24.1f, 2.0f}}}) {
         UserDataCtrl::Instance()->data().moveSpeed = c.sensitivity;
         player->bullet()->SetPos(kRest);
         const glm::vec2 start{360.0f, 700.0f};
@@ -73,6 +75,26 @@ TEST_F(PlayerLogicTest, TheWeaponFollowsTheFingerInTheSameFrame) {
         EXPECT_NEAR(Weapon().x, c.want.x, 1e-4f) << c.sensitivity;
         EXPECT_NEAR(Weapon().y, c.want.y, 1e-4f) << c.sensitivity;
         EXPECT_FLOAT_EQ(Weapon().z, kRest.z);
+        Release();
+    }
+}
+
+TEST_F(PlayerLogicTest, AStoredSensitivityOutsideTheSliderDragsAsTheSliderWould) {
+    struct Case {
+        float stored;
+        float moved;  // weapon x after a 50-pixel drag: clamped sensitivity x 0.1 / 200 x 0.9 x 50
+    };
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{0.0f, 0.225f}, Case{-22.0f, 0.225f}, Case{5.0f, 0.225f}, Case{1e30f, 0.9f},
+                          Case{99.0f, 0.9f}, Case{kNaN, 0.495f}, Case{kInf, 0.495f}, Case{-kInf, 0.495f}}) {
+        UserDataCtrl::Instance()->data().moveSpeed = c.stored;
+        player->bullet()->SetPos(kRest);
+        const glm::vec2 start{360.0f, 700.0f};
+        Touch(start);
+        Touch(start + glm::vec2(50.0f, 0.0f));
+        EXPECT_NEAR(Weapon().x - kRest.x, c.moved, 1e-4f) << c.stored;
+        EXPECT_FLOAT_EQ(Weapon().y, kRest.y) << c.stored;
         Release();
     }
 }

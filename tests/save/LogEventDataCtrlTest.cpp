@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,35 @@ TEST_F(LogEventDataCtrlTest, AdCountersAndTheExcludedDevice) {
     EXPECT_EQ(written.RequireAdCount, 2);
     EXPECT_EQ(written.FailAdCount, 1);
     EXPECT_EQ(written.SuccesADCount, 1);
+}
+
+TEST_F(LogEventDataCtrlTest, AFullCounterFromTheSaveStaysFullInsteadOfOverflowing) {
+    constexpr int kFull = std::numeric_limits<int>::max();
+    LogEventDataCtrl* log = LogEventDataCtrl::Instance();
+    LogEventData& record = log->Data();
+    record.playCount = record.customCount = kFull;
+    record.RequireAdCount = record.FailAdCount = record.SuccesADCount = kFull;
+    SongEvent& song = log->GetEventData(2253);
+    song.PlayCount = song.ThreeThenCount = song.ResurgenceCount = kFull;
+    song.Success = 1;
+
+    log->PlayAtFirstDay();
+    log->PlayLogEvent(2253);
+    log->LogThreeEvent(2253);
+    log->LogResurgence(2253);
+    log->PlayCustomSong();
+    log->RequireAdCount();
+    log->FailAdCount();
+    log->SuccesAdCount();
+
+    const SongEvent& counted = log->GetEventData(2253);
+    for (int value :
+         {record.playCount, record.customCount, record.RequireAdCount, record.FailAdCount,
+          record.SuccesADCount, counted.PlayCount, counted.ThreeThenCount, counted.ResurgenceCount}) {
+        EXPECT_EQ(value, kFull);
+    }
+    log->WriteData();
+    EXPECT_EQ(OnDisk().SongEvenst.at(0).PlayCount, kFull);
 }
 
 }  // namespace

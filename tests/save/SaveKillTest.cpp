@@ -15,6 +15,7 @@
 #include "platform/store/DiskWriter.h"
 #include "platform/store/KeyValueStore.h"
 #include "save/ABTest.h"
+#include "save/SaveStep.h"
 #include "save/UserDataCtrl.h"
 #include "tests/save/SaveFixture.h"
 
@@ -91,21 +92,25 @@ TEST_F(SaveKillTest, KilledWhileSavingLeavesAWrittenState) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped saving on its own";
 
         ReopenPrefs();
-        // The file itself is whole (never torn) ...
-        auto file_state = JsonDataTool::Parse<UserData>(ReadText(file));
-        ASSERT_TRUE(file_state.has_value());
-        // ... and the game reads exactly that state, one that was written, and not older.
-        save_test::ResetControllers();
-        const UserData& read = UserDataCtrl::Instance()->data();
-        EXPECT_EQ(read, *file_state);
-        EXPECT_GT(read.goldCount, lastStep);
-        EXPECT_EQ(read, StateFor(read.goldCount));
-        // The backup is whole too, a written state, never ahead of the file (the copy is
-        // stored after it) and never going back.
+        // The file itself is whole (never torn), and the backup too; the copy is committed
+        // first, so the file is never ahead of it and at most one step behind.
+        auto fileState = JsonDataTool::Parse<UserData>(ReadText(file));
+        ASSERT_TRUE(fileState.has_value());
+        EXPECT_EQ(*fileState, StateFor(fileState->goldCount));
         auto backup = JsonDataTool::Parse<UserData>(JsonDataTool::Backup(file).value_or(""));
         ASSERT_TRUE(backup.has_value());
         EXPECT_EQ(*backup, StateFor(backup->goldCount));
-        EXPECT_LE(backup->goldCount, read.goldCount);
+        EXPECT_GE(backup->goldCount, fileState->goldCount);
+        EXPECT_LE(backup->goldCount, fileState->goldCount + 1);
+        // The boot brings the file up to the copy, and the game reads exactly that state, one
+        // that was written, and never an older one than already seen.
+        ReconcileSaves();
+        platform::WaitForWrites();
+        save_test::ResetControllers();
+        const UserData& read = UserDataCtrl::Instance()->data();
+        EXPECT_EQ(read, *backup);
+        EXPECT_EQ(JsonDataTool::Parse<UserData>(ReadText(file)), *backup);
+        EXPECT_GT(read.goldCount, lastStep);
         EXPECT_GE(backup->goldCount, lastBackupStep);
         lastStep = read.goldCount;
         lastBackupStep = backup->goldCount;

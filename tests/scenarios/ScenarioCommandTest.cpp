@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -101,6 +102,16 @@ const WalkCase kWalks[] = {
     {"UnclosedQuote", "check text TipsView/Image/des = \"Keys\n", 2,
      "walk.txt:1: a quoted text is not closed"},
     {"ExtraWords", "check state Wind now\n", 2, "walk.txt:1: unexpected 'now' at the end"},
+    {"ClockShiftPastTheYearsExitsTwo", "clock advance 1000000000000d\n", 2,
+     "walk.txt:1: '1000000000000d' moves the clock past the years 1970 to 9999"},
+    {"ClockShiftsAddingUpPastTheYearsExitTwo", "clock advance 2000000d 2000000d\n", 2,
+     "walk.txt:1: '2000000d' moves the clock past the years 1970 to 9999"},
+    {"WaitLongerThanADayExitsTwo", "wait 86401s\n", 2,
+     "walk.txt:1: '86401s' is longer than a day of game time"},
+    {"WithinLongerThanADayExitsTwo", "tap MainView within 90000000 ms\n", 2,
+     "walk.txt:1: '90000000' is longer than a day of game time"},
+    {"MoreFramesThanTheCommandLineTakesExitsTwo", "wait 1099511627777 frames\n", 2,
+     "walk.txt:1: '1099511627777 frames' is more than --frames takes"},
     {"UnknownSongFailsItsStep", "song 99999\n", 1,
      "walk.txt:1: song 99999: no song 99999 in the song table; the songs are"},
 };
@@ -118,6 +129,38 @@ TEST(ScriptCommandLine, MissingFileAndClashingOptionsExitTwo) {
         r = Program("cadence", std::string("--headless ") + clash + " --script x.txt", dir.Path());
         EXPECT_EQ(r.code, 2) << clash;
         EXPECT_NE(r.err.find("--script runs until its last step"), std::string::npos) << r.err;
+    }
+}
+
+TEST(ScriptCommandLine, OnlyARegularFileOfAFewMegabytesIsRead) {
+    testing_support::TempDir dir;
+    const fs::path fifo = dir.Path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path big = dir.Path() / "big.txt";
+    {
+        // Comments only: a file that would pass if it were read.
+        std::ofstream out(big);
+        const std::string line(1023, '#');
+        for (int i = 0; i < 4 * 1024 + 1; ++i) out << line << '\n';
+    }
+    struct Case {
+        fs::path script;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{dir.Path(), "the scenario is not a regular file"},
+          Case{"/dev/zero", "the scenario is not a regular file"},
+          Case{fifo, "the scenario is not a regular file"}, Case{big, "the scenario is larger than 4 MiB"}}) {
+        // Bounded in time and memory, so that a reader without limits fails here instead of
+        // taking the machine.
+        const std::string command = "ulimit -v 4000000; timeout 60 " + std::string(CADENCE_BINARY_DIR) +
+                                    "/cadence --headless --data-dir " + (dir.Path() / "data").string() +
+                                    " --script " + c.script.string() + " >" + (dir.Path() / "out").string() +
+                                    " 2>" + (dir.Path() / "err").string() + " </dev/null";
+        const int status = std::system(command.c_str());
+        const std::string err = ReadFile(dir.Path() / "err");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.script << ": " << status << err;
+        EXPECT_NE(err.find(c.script.string() + ": " + c.said), std::string::npos) << err;
     }
 }
 
@@ -141,15 +184,25 @@ TEST(ScriptCommandLine, InTheWindowTheSameWalkTakesItsPictures) {
     }
 }
 
-// Every walk kept under tests/scenarios/walks passes on a fresh profile, headless.
+// Every walk kept under tests/scenarios/walks passes on a fresh profile, headless. A walk whose
+// first line is "# options: --skip-tutorial" starts with those options.
 class KeptWalks : public ::testing::TestWithParam<std::string> {};
+
+std::string WalkOptions(const fs::path& file) {
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    constexpr std::string_view kOptions = "# options:";
+    return first.starts_with(kOptions) ? " " + first.substr(kOptions.size()) : std::string();
+}
 
 TEST_P(KeptWalks, Pass) {
     testing_support::TempDir dir;
     const fs::path file = fs::path(CADENCE_SOURCE_DIR) / "tests/scenarios/walks" / GetParam();
-    const ProgramRun r = Program(
-        "cadence", "--headless --data-dir " + (dir.Path() / "data").string() + " --script " + file.string(),
-        dir.Path());
+    const ProgramRun r = Program("cadence",
+                                 "--headless --data-dir " + (dir.Path() / "data").string() + " --script " +
+                                     file.string() + WalkOptions(file),
+                                 dir.Path());
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("scenario passed"), std::string::npos) << r.out << r.err;
 }

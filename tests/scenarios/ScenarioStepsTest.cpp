@@ -180,6 +180,14 @@ TEST(ScenarioWaits, ClockRunsWithGameTimeOncePinned) {
     EXPECT_EQ(platform::LocalToUnix(local), platform::UnixNowSeconds());
 }
 
+TEST(ScenarioWaits, ClockShiftsStopAtTheFirstSettableDate) {
+    ScenarioGame game;
+    // Each shift is allowed; together they would pass 1970 by thousands of years.
+    ASSERT_EQ(game.Run("clock 2026-01-01 00:00\nclock advance -2930000d\nclock advance -2930000d").code, 0);
+    EXPECT_GE(platform::UnixNowSeconds(), 0);
+    EXPECT_LT(platform::UnixNowSeconds(), 60);
+}
+
 TEST(ScenarioDrag, PressesMovesAndReleasesAlongTheLine) {
     ScenarioGame game;
     std::vector<platform::PointerState> seen;

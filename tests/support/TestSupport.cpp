@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tween.h"
 #include "save/AccountSongDataCtrl.h"
 #include "save/AppSetDataCtrl.h"
 #include "save/EquipDataMgr.h"
@@ -87,6 +88,8 @@ void ResetEngine() {
     ResetSaveControllers();
     // Screens hold pointers into the scene: the next boot makes them again.
     UIManager::ResetInstance();
+    // Tweens and delayed calls of the last game would act on the nodes cleared next.
+    platform::tween::KillAll();
     platform::SceneGraph::Instance().Clear();
     CommonComs::Clear();
     platform::ResetFrameClock();

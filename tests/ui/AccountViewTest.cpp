@@ -31,6 +31,7 @@
 #include "ui/AccountViewCtrl.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/GradeViewCtrl.h"
+#include "ui/SongViewCtrl.h"
 #include "ui/TipsViewViewCtrl.h"
 
 namespace {
@@ -280,6 +281,7 @@ TEST_F(AccountViewTest, SuggestionsFillTheRowsThereAreAndTheBarFollowsTheSelecti
 
 TEST_F(AccountViewTest, TheNextSongBarAndTheRowsSendTheSongListsMessages) {
     Run(2209, 0, 0, 0);  // no coin fly-in, which takes the touches while it plays
+    SongViewCtrl::Instance()->curSongID = 2209;
     AccountViewCtrl::Instance()->OpenFrom();
     AccountList* list = View()->accountList.get();
     list->Build({2212, 2211, 2209});
@@ -291,7 +293,10 @@ TEST_F(AccountViewTest, TheNextSongBarAndTheRowsSendTheSongListsMessages) {
     ASSERT_EQ(sent.got.size(), 1u);
     EXPECT_EQ(sent.got[0].id, MsgId(SongMes::SongADClick));
     EXPECT_EQ(sent.got[0].args, (std::vector<int>{2212, 2}));
-    EXPECT_EQ(Events("Game_next").size(), 1u);
+    // It names the song just played, not the suggestion.
+    const auto next = Events("Game_next");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(Param(next[0], "Song_name"), "Neon Drift");
     // A row's own buttons: kind 1 for the advertisement, the song for coins and play.
     sent.got.clear();
     BlockLogic::Instance()->ToPalyMp3Id = 0;

@@ -106,7 +106,7 @@ TEST_F(DiedViewTest, TheSliderShowsTheProgressAndItsStars) {
     }
 }
 
-TEST_F(DiedViewTest, TooFewCoinsKeepTheCountdownAndChargeNothing) {
+TEST_F(DiedViewTest, TooFewCoinsOpenTheCoinOfferWhichFreezesTheCountdownUntilItCloses) {
     Die();
     SetCoins(299);
     Seconds(1.0);
@@ -114,10 +114,18 @@ TEST_F(DiedViewTest, TooFewCoinsKeepTheCountdownAndChargeNothing) {
     MessageSend::Send(DiedMes::GoldBuy);
     EXPECT_EQ(Coins(), 299);
     EXPECT_FALSE(Ctrl()->Stop);
-    EXPECT_TRUE(CoinsViewCtrl::HasInstance() && CoinsViewCtrl::Instance()->GetView())
+    ASSERT_TRUE(CoinsViewCtrl::HasInstance() && CoinsViewCtrl::Instance()->GetView())
         << "the coin offer opens";
+    // Longer than the whole countdown: the player is buying coins, the offer waits.
+    Seconds(6.0);
+    EXPECT_NEAR(Ctrl()->waitTime, before, 0.05f);
+    EXPECT_TRUE(OfferUp());
+    EXPECT_EQ(GameLogic::Instance()->State(), GameState::Died);
+    // Closed (bought, or not): it counts on from where it stopped.
+    CoinsViewCtrl::Instance()->DisposeFrom();
     Seconds(0.5);
     EXPECT_NEAR(Ctrl()->waitTime, before - 0.5f, 0.05f);
+    EXPECT_TRUE(OfferUp());
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::Died);
     EXPECT_TRUE(Events("Coin_cost").empty());
     EXPECT_TRUE(Events("Game_revival").empty());

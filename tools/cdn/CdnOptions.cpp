@@ -64,6 +64,12 @@ std::unique_ptr<CLI::App> MakeParser(CdnOptions* o) {
         ->excludes(noLength)
         ->group(faults);
     app->add_flag("--empty-body", o->emptyBody, "answer song requests with an empty 200")->group(faults);
+    app->add_option(
+           "--padded-mb", o->paddedMb,
+           "send every song followed by N MiB of filler, its length announced (chunked with --chunked)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 4096))
+        ->group(faults);
     app->add_option("--redirect", o->redirect,
                     "answer song requests with a redirect to the same song over SCHEME (http: the "
                     "time-service port, which then serves songs too)")

@@ -1,6 +1,8 @@
 #pragma once
 // Command-line options of cadence-cdn.
 
+#include "tools/cdn/SignedUrlRule.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +21,7 @@ struct CdnOptions {
     std::filesystem::path cert;
     std::filesystem::path certKey;
     std::filesystem::path readyFile;
-    int windowMinutes = 30;
+    int windowMinutes = kWindowMinutes;
     // Fault injection.
     int delayMs = 0;
     int status = 0;       // 0: normal replies
@@ -28,6 +30,7 @@ struct CdnOptions {
     bool noLength = false;  // song bodies end by closing the connection
     bool chunked = false;   // song bodies go in chunked transfer encoding
     bool emptyBody = false;
+    int paddedMb = 0;      // song bodies carry N MiB of filler after the song
     std::string redirect;  // "http" or "https": songs answer with a redirect to that scheme
     int clockOffsetMinutes = 0;
     bool silentTime = false;

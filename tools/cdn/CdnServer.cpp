@@ -170,6 +170,31 @@ void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
         res.set_content("", "audio/mpeg");
         return;
     }
+    if (options.paddedMb > 0) {
+        // Filler made on the fly after the song: a reply far larger than a song, at no memory.
+        const size_t total = data->size() + (static_cast<size_t>(options.paddedMb) << 20);
+        auto provider = [data, total](size_t offset, httplib::DataSink& sink) {
+            static const std::string block(size_t{64} * 1024, 'p');
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            if (offset < data->size()) {
+                return sink.write(data->data() + offset,
+                                  std::min<size_t>(data->size() - offset, block.size()));
+            }
+            return sink.write(block.data(), std::min(total - offset, block.size()));
+        };
+        if (options.chunked) {
+            res.set_chunked_content_provider("audio/mpeg", provider);
+        } else {
+            res.set_content_provider(total, "audio/mpeg",
+                                     [provider](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return provider(offset, sink);
+                                     });
+        }
+        return;
+    }
     // Half the song when cutting, then the connection drops.
     const size_t sent = options.cutBody ? data->size() / 2 : data->size();
     if (options.noLength || options.chunked) {

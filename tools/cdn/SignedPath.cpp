@@ -1,6 +1,7 @@
 #include "tools/cdn/SignedPath.h"
 
 #include "platform/net/Md5.h"
+#include "tools/cdn/SignedUrlRule.h"
 
 #include <openssl/crypto.h>
 
@@ -40,7 +41,7 @@ std::vector<std::string_view> Split(std::string_view path) {
     return parts;
 }
 
-constexpr int64_t kUtc8Seconds = int64_t{8} * 3600;
+constexpr int64_t kZoneSeconds = int64_t{kStampZoneMinutes} * 60;
 
 }  // namespace
 
@@ -73,7 +74,7 @@ std::optional<int64_t> StampToUnix(std::string_view stamp) {
     if (!date.ok() || hour > 23 || minute > 59)
         return std::nullopt;
     const int64_t days = sys_days{date}.time_since_epoch().count();
-    return days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60 - kUtc8Seconds;
+    return days * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60 - kZoneSeconds;
 }
 
 bool StampInWindow(std::string_view stamp, int64_t nowUnix, int windowMinutes) {

@@ -1,6 +1,6 @@
 #pragma once
 // The content server's URL rule: "/{stamp}/{signature}/mp3/{id}.mp3", where the stamp is
-// the UTC+8 date-time yyyyMMddHHmm and the signature is MD5(key + stamp + "/mp3/{id}.mp3").
+// the date-time yyyyMMddHHmm in the zone of SignedUrlRule.h (UTC+8) and the signature is MD5(key + stamp + "/mp3/{id}.mp3").
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +20,7 @@ struct SongPath {
 // are not plain digits).
 std::optional<SongPath> ParseSongPath(std::string_view path);
 
-// Unix seconds of a 12-digit UTC+8 stamp; none when it is not a real date-time.
+// Unix seconds of a 12-digit stamp read in that zone; none when it is not a real date-time.
 std::optional<int64_t> StampToUnix(std::string_view stamp);
 
 // True when the stamp lies within windowMinutes of nowUnix (the stamp's own minute counts

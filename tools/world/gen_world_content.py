@@ -259,6 +259,16 @@ def weapon_parts(name, body, accent):
               part("Mast", "cylinder", "Wood", (0, 0.08, 0), radius=0.012, height=0.3, segments=8),
               part("Sail", "triangularPrism", "Body", (0.06, 0.1, -0.01), size=[0.16, 0.22, 0.01]),
               part("Star", "sphere", "Glow", (0, 0.25, 0), radius=0.035, segments=10, rings=6)]
+    elif name == "PrismStar":
+        # A five-pointed star cut as a prism, a gem at its heart.
+        star = []
+        for i in range(10):
+            a = math.radians(90 + i * 36)
+            r = 0.28 if i % 2 == 0 else 0.12
+            star.append([round(r * math.cos(a), 4), round(r * math.sin(a), 4)])
+        P += [part("Star", "extrude", "Body", (0, 0, -0.03), outline=star, height=0.06),
+              part("Facet", "extrude", "Accent", (0, 0, -0.08), scale=[0.55, 0.55, 1], outline=star, height=0.02),
+              part("Heart", "sphere", "Glow", (0, 0, -0.1), radius=0.05, segments=12, rings=6)]
     else:
         P.append(part("Core", "sphere", "Body", (0, 0, 0), radius=0.2))
     return P
@@ -796,6 +806,15 @@ def main():
         write_json("Prefabs/Equips/%s.json" % row["name"], weapon_tree(base, row["name"], body, accent, False))
         write_json("Prefabs/Equips/%s.json" % row["showName"], weapon_tree(base, row["showName"], body, accent, True))
         write_json("Prefabs/Equips/BT_RightHand_%03d.json" % wid, hand_tree(wid, body, accent))
+    # Weapons that only the legendary table names (a theme's own thrown model) need one too.
+    written = {row["name"] for row in weapon_rows()}
+    with open(ASSETS / "csv" / "legendweapon_list.csv", newline="", encoding="utf-8") as f:
+        for row in csv.DictReader(f):
+            full = row["fullName"]
+            if full in written:
+                continue
+            base = full[:-2] if full.endswith("01") else full
+            write_json("Prefabs/Equips/%s.json" % full, weapon_tree(base, full, QUALITY[4], GOLD, False))
     write_json("Prefabs/Equips/BT_RightHand_Hammer1.json", hammer_tree())
     write_json("Prefabs/Models/BT_Diggings_001.json", rock_tree())
 
