@@ -50,6 +50,7 @@ Calibration Calibrate(std::span<const double> tapsMs, std::span<const double> cl
 
 std::vector<double> ClickTimesMs() {
     std::vector<double> clicks;
+    clicks.reserve(kClicks);
     for (int i = 0; i < kClicks; ++i) clicks.push_back(kFirstClickMs + kClickEveryMs * i);
     return clicks;
 }

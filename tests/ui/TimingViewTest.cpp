@@ -42,7 +42,9 @@ TEST_P(Calibrate, TheMedianOfSteadyTapsIsTheOffset) {
     testing_support::LogCapture log;
     const timing::Calibration r = timing::Calibrate(taps, clicks);
     EXPECT_EQ(r.verdict, c.verdict);
-    if (c.verdict == Verdict::Ok) EXPECT_EQ(r.offsetMs, c.offset);
+    if (c.verdict == Verdict::Ok) {
+        EXPECT_EQ(r.offsetMs, c.offset);
+    }
     EXPECT_EQ(log.Contains("clamped"), std::abs(c.offset) == AppSetDataCtrl::kMaxOffsetMs);
 }
 
