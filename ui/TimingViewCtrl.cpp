@@ -168,6 +168,7 @@ void TimingViewCtrl::Finish() {
     hasResult_ = true;
     StopClicks();
     TimingView* view = GetTimingView();
+    if (view) view->SetMarker(1.0f);  // at rest at the top until the next track
     if (last_.verdict == timing::Verdict::Ok) {
         AppSetDataCtrl::Instance()->SetAudioOffset(last_.offsetMs);
         platform::Logf(platform::LogLevel::Info, kTag, "{} taps, {:.0f} ms apart at most: audio offset {} ms",
