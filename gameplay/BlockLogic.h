@@ -94,9 +94,6 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     float gameProgress() const { return gameProgress_; }
     int32_t playCount() const { return playCount_; }
     const std::vector<BlockBase*>& Blocks() const { return Blocks_; }
-    // The song time the track is drawn at in this frame (ms): the song clock with the visual
-    // offset, or frame time once the song has stopped playing.
-    double TrackClockMs() const { return trackClockMs_; }
     // Where a block of `speed` with its beat at `beatSeconds` stands along the track now.
     float TrackZ(float beatSeconds, float speed) const;
     // Puts an already placed block at the end of the live list.
@@ -182,6 +179,8 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     int32_t playCount_ = 0;
     std::vector<BlockBase*> Blocks_;
     int32_t lastClIndex_ = -1;  // the chart's last block entry
+    // The song time the track is drawn at in this frame (ms): the song clock with the visual
+    // offset, or frame time on from the last reading once the song has stopped playing.
     double trackClockMs_ = 0.0;
     const Utils::Time::TimeMgr* tickedBy_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/backend/Pointer.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
@@ -56,7 +57,8 @@ void TimingViewCtrl::OpenFrom() {
     ViewCtrl::OpenFrom();
     AppSetDataCtrl* settings = AppSetDataCtrl::Instance();
     if (TimingView* view = GetTimingView()) {
-        view->SetAudioOffset(settings->AudioOffsetMs());
+        // The offset in use: the player's own, or until they tap one in, the data folder's.
+        view->SetAudioOffset(platform::MusicOffsetMs());
         view->SetVisualOffset(settings->VisualOffsetMs());
         view->SetTaps(0, static_cast<int>(clicks_.size()));
         view->SetMarker(1.0f);
@@ -149,7 +151,7 @@ void TimingViewCtrl::Frame() {
         // As the run draws blocks: the song clock (the audio offset taken off) with the visual
         // offset on top.
         AppSetDataCtrl* settings = AppSetDataCtrl::Instance();
-        const double drawn = heard - settings->AudioOffsetMs() + settings->VisualOffsetMs();
+        const double drawn = heard - platform::MusicOffsetMs() + settings->VisualOffsetMs();
         double next = clicks_.back();
         for (double click : clicks_) {
             if (click >= drawn) {
