@@ -28,7 +28,11 @@ void SetLabel(platform::Text* label, LanguageID id) {
 
 }  // namespace
 
-TimingViewCtrl::~TimingViewCtrl() { StopClicks(); }
+TimingViewCtrl::~TimingViewCtrl() {
+    // A controller forgotten without being disposed must leave no hook that calls it.
+    if (hook_ >= 0) platform::RemoveFrameHook(hook_);
+    StopClicks();
+}
 
 void TimingViewCtrl::ProcessEvent(const MessageBody& m) {
     switch (static_cast<TimingViewMes>(m.msgId)) {
