@@ -46,9 +46,13 @@ TEST_F(SettingPicture, TheSettingsShowTheirSwitchesInEachLanguage) {
         ASSERT_GT(pic.width, 0);
         // Half the reference size: sound's switch is on (green), vibration's is off.
         const Region sound{275, 115, 335, 145};
-        const Region vibration{275, 185, 335, 215};
+        const Region vibration{275, 325, 335, 355};  // below the music and effects sliders
         EXPECT_GT(CountPixels(pic, sound, Green), 250);
         EXPECT_LT(CountPixels(pic, vibration, Green), 20);
+        // The vibration switch is there, off: its white knob on the dark track.
+        EXPECT_GT(
+            CountPixels(pic, vibration, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; }),
+            60);
     }
 }
 
