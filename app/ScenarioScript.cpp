@@ -265,8 +265,9 @@ int64_t TakeClockShift(Words& w, std::string_view usage) {
         // never wrapped round.
         if (n > kLatestScenarioClockMs / unitMs || n < -kLatestScenarioClockMs / unitMs ||
             std::abs(total + n * unitMs) > kLatestScenarioClockMs) {
-            throw LineError{"'" + number + unit +
-                            "' moves the clock past the years 1970 to 9999: " + std::string(usage)};
+            std::string shift = "'" + number;
+            shift += unit;
+            throw LineError{shift + "' moves the clock past the years 1970 to 9999: " + std::string(usage)};
         }
         total += n * unitMs;
         any = true;

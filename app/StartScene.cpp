@@ -10,6 +10,13 @@
 #include "platform/uikit/Canvas.h"
 
 namespace app {
+namespace {
+
+// Where the ore mine's camera stands: the rock (at 0, -3, 5) in the middle of the screen.
+constexpr glm::vec3 kOreCameraPosition{0.0f, -1.0f, -9.0f};
+constexpr glm::vec3 kOreCameraAngles{0.0f, 0.0f, 0.0f};
+
+}  // namespace
 
 void BuildStartScene(platform::SceneGraph& graph) {
     using namespace platform;
@@ -63,6 +70,21 @@ void BuildStartScene(platform::SceneGraph& graph) {
     standCamera->cullingMask = LayerBit(kLayer2DEffect);
     standCamera->depth = 20.0f;
     standCamera->clear = Camera::Clear::Depth;
+
+    // The ore mine's rock and hammer, drawn over its screen: the rock in the middle, between
+    // the weapon rows and the strike button, the hammer above it.
+    Node* oreCameraNode = root->AddChild("OreCamera");
+    oreCameraNode->SetPosition(kOreCameraPosition);
+    oreCameraNode->SetLocalEulerAngles(kOreCameraAngles);
+    auto* oreCamera = oreCameraNode->AddComponent<Camera>();
+    oreCamera->fieldOfView = 60.0f;
+    oreCamera->nearClip = 0.1f;
+    oreCamera->farClip = 50.0f;
+    // The strike's burst of gems (an effect at the rock) shows through it too; the run's effects
+    // are far from its view.
+    oreCamera->cullingMask = LayerBit(kLayerOre) | LayerBit(kLayer3DEffect);
+    oreCamera->depth = 15.0f;
+    oreCamera->clear = Camera::Clear::Depth;
 
     // The frame-rate counter is for developers (--fps): players never see it over the coins.
     Node* logViewer = root->AddChild("LogViewer");

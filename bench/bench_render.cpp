@@ -64,7 +64,7 @@ void BuildScene() {
         Node* w = canvas->AddChild("row");
         w->SetLayer(kLayerUI);
         auto* rt = w->AddComponent<RectTransform>();
-        rt->sizeDelta = {160, 28};
+        rt->SetSizeDelta(glm::vec2{160, 28});
         rt->SetAnchoredPosition({(i % 4) * 170.0f - 255.0f, (i / 4) * 30.0f - 740.0f});
         auto* img = w->AddComponent<Image>();
         img->sprite = sprite;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -53,5 +54,31 @@ void BM_HeadlessWholeRun(benchmark::State& state) {
         songMs / 1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The boot as a player waits for it: a new process on a fresh data folder, from its start to
+// its first frame drawn into the window (it exits after that frame; the exit is included).
+// Needs a display (run under xvfb-run).
+void BM_BootProcessToFirstDrawnFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "cadence-bench-boot";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        state.ResumeTiming();
+        const std::string cmd =
+            std::string(CADENCE_BINARY_DIR) + "/cadence --frames 1 --data-dir " + data.string() + " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not draw its first frame");
+            return;
+        }
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_BootProcessToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -41,7 +41,7 @@ Node* Panel(Node* parent, const std::string& name, glm::vec2 pos, glm::vec2 size
     Node* n = parent->AddChild(name);
     n->SetLayer(kLayerUI);
     auto* rt = n->AddComponent<RectTransform>();
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     if (image) n->AddComponent<Image>();
     return n;

@@ -141,17 +141,23 @@ enum class LanguageID : int32_t {
     items_unique = 132,
     weapon_chestonly = 133,
     import_nosong = 134,
-    setting_music = 135,
-    setting_effects = 136,
-    setting_timing = 137,
-    timing_hint = 138,
-    timing_start = 139,
-    timing_again = 140,
-    timing_audio = 141,
-    timing_visual = 142,
+    check_newbest = 135,
+    check_best = 136,
+    check_blocks = 137,
+    music_hot = 138,
+    music_normal = 139,
+    music_hard = 140,
+    setting_music = 141,
+    setting_effects = 142,
+    setting_timing = 143,
+    timing_hint = 144,
+    timing_start = 145,
+    timing_again = 146,
+    timing_audio = 147,
+    timing_visual = 148,
 };
 
-inline constexpr int32_t LanguageIDCount = 142;
+inline constexpr int32_t LanguageIDCount = 148;
 
 // The member names in value order (LanguageIDNames[0] names value 1); the language table's
 // `key` column holds the same names.
@@ -290,6 +296,12 @@ inline constexpr std::array<std::string_view, LanguageIDCount> LanguageIDNames{
     "items_unique",
     "weapon_chestonly",
     "import_nosong",
+    "check_newbest",
+    "check_best",
+    "check_blocks",
+    "music_hot",
+    "music_normal",
+    "music_hard",
     "setting_music",
     "setting_effects",
     "setting_timing",

@@ -2,6 +2,7 @@
 
 #include "config/EquipList.h"
 #include "config/LanguageMgr.h"
+#include "economy/WeaponTexts.h"
 #include "frame/AtlasMgr.h"
 #include "frame/CommonComs.h"
 #include "frame/LoadMgrAssets.h"
@@ -203,5 +204,9 @@ void EquipView::SetLanguage() {
         if (!row) continue;
         if (row->ADBtn) SetText(row->ADBtn->Find("Text"), equip);
         if (row->EquipBtn) SetText(row->EquipBtn->Find("Text"), equip);
+        // The table's English stands where the language table has no texts for the weapon.
+        const WeaponTexts texts = WeaponTextsOf(row->equipID);
+        if (row->name && !texts.name.empty()) row->name->text = texts.name;
+        if (row->tips && !texts.describe.empty()) row->tips->text = texts.describe;
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/EquipList.h"
+#include "economy/WeaponTexts.h"
 #include "frame/AtlasMgr.h"
 #include "frame/MessageCtrl.h"
 #include "frame/Messages.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr std::string_view kTag = "OreRow";
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.12f, 1.0f};
+constexpr glm::vec4 kDescribeInk{0.682f, 0.706f, 0.839f, 1.0f};
 
 template <typename T>
 T* ComAt(platform::Node* row, std::string_view path) {
@@ -48,6 +50,7 @@ OreListItem::OreListItem(platform::Node* trans, int rowIndex) : ItemView(trans),
     sliderHandle = trans ? trans->Find("Slider/Handle") : nullptr;
     countText = ComAt<platform::Text>(trans, "count");
     describe = ComAt<platform::Text>(trans, "des");
+    weaponName = ComAt<platform::Text>(trans, "name");
     equipBtn = ComAt<platform::Button>(trans, "EquipBtn");
     equipText = ComAt<platform::Text>(trans, "EquipBtn/Text");
     newBadge = trans ? trans->Find("new") : nullptr;
@@ -100,10 +103,10 @@ void OreListItem::SetData(const EquipList* equip) {
         // Hidden behind the lock until the last free strike reveals it.
         icon->GetNode()->SetActive(false);
     }
-    if (describe) {
-        describe->text = equip->describe;
-        describe->color = glm::vec4(1.0f);
-    }
+    tableName_ = equip->equipName;
+    tableDescribe_ = equip->describe;
+    SetLanguage();
+    if (describe) describe->color = kDescribeInk;
     Show(lockNode, true);
     const float value = static_cast<float>(oreNum) / static_cast<float>(needNum);
     if (slider) {
@@ -121,6 +124,14 @@ void OreListItem::SetData(const EquipList* equip) {
     Show(selectFrame, false);
     Show(doneMark, false);
     if (flashMask) flashMask->SetAlpha(0.0f);
+}
+
+void OreListItem::SetLanguage() {
+    if (equipID == 0) return;
+    // The language table's texts; the weapon table's English where it has none.
+    const WeaponTexts texts = WeaponTextsOf(equipID);
+    if (weaponName) weaponName->text = texts.name.empty() ? tableName_ : texts.name;
+    if (describe) describe->text = texts.describe.empty() ? tableDescribe_ : texts.describe;
 }
 
 void OreListItem::ShowIcon() {

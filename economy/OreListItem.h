@@ -23,6 +23,8 @@ class OreListItem : public ItemView {
 
     int equipID = 0;  // 0: the row shows no weapon
     std::string iconName;
+    std::string tableName_;  // the weapon table's English, where the language table has none
+    std::string tableDescribe_;
     int oreNum = 0;   // ore count shown
     int needNum = 0;  // the weapon's `cost`
     int index = 0;    // the row's place in the list
@@ -32,6 +34,7 @@ class OreListItem : public ItemView {
     platform::Slider* slider = nullptr;
     platform::Node* sliderHandle = nullptr;
     platform::Text* countText = nullptr;
+    platform::Text* weaponName = nullptr;  // "name"
     platform::Text* describe = nullptr;
     platform::Button* equipBtn = nullptr;
     platform::Text* equipText = nullptr;  // "Equip"
@@ -46,6 +49,8 @@ class OreListItem : public ItemView {
 
     // Shows `equip` (its `quality` holds the current ore count); null hides the row.
     void SetData(const EquipList* equip);
+    // The weapon's name and description again, in the language in use.
+    void SetLanguage();
     // The last free strike: the icon shows, the slider is set to the count (a fill by 0).
     void ShowIcon();
     // Fills the row by `k` ores; `done` is told when the slider animation ends.

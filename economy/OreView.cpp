@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/WeaponTexts.h"
 #include "frame/AtlasMgr.h"
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
@@ -11,6 +12,7 @@
 #include "music/ShotName.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Camera.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/PropertyTweens.h"
@@ -348,7 +350,11 @@ void OreView::RefreshTipEquip(int i) {
 void OreView::ShowTip(int i) {
     const EquipList& equip = oreEquipArr[static_cast<size_t>(i)];
     OreListItem* row = i < RowCount() ? items[static_cast<size_t>(i)].get() : nullptr;
+    // The rock and the hammer are drawn over the interface: they step aside while the panel
+    // presents the weapon, and come back once it has gone.
+    ShowRockAndHammer(false);
     auto finish = Guarded(LifeToken(), [this, i, row] {
+        ShowRockAndHammer(true);
         auto end = Guarded(LifeToken(), [this, i] { EndPresentation(i); });
         if (row) {
             row->PlayUnlock(end);
@@ -363,8 +369,9 @@ void OreView::ShowTip(int i) {
     tw::KillTweensOf(tip->Handle());
     tip->SetActive(true);
     tip->SetLocalScale(1.0f);
-    if (tipName) tipName->text = equip.equipName;
-    if (tipDes) tipDes->text = equip.describe;
+    const WeaponTexts texts = WeaponTextsOf(equip.id);
+    if (tipName) tipName->text = texts.name.empty() ? equip.equipName : texts.name;
+    if (tipDes) tipDes->text = texts.describe.empty() ? equip.describe : texts.describe;
     platform::Node* iconNode = tipIcon ? tipIcon->GetNode() : nullptr;
     if (tipIcon) {
         tipIcon->sprite = AtlasMgr::Instance()->GetEquipSprite(equip.icon);
@@ -402,6 +409,12 @@ void OreView::ShowTip(int i) {
         finish();
     });
     seq.SetLink(tip->Handle());
+}
+
+void OreView::ShowRockAndHammer(bool on) {
+    // Only their camera: the hammer's strike goes on, and its end still chains the next one.
+    platform::Node* node = CommonComs::MainObj ? CommonComs::MainObj->Find("OreCamera") : nullptr;
+    if (auto* camera = node ? node->GetComponent<platform::Camera>() : nullptr) camera->SetEnabled(on);
 }
 
 void OreView::EndPresentation(int /*i*/) {

@@ -100,6 +100,8 @@ class OreView : public ViewBase {
     void PayBurst(int count);
     void EndPresentation(int i);
     void ShowTip(int i);
+    // The 3-D rock and hammer drawn or not (their camera draws over the interface).
+    static void ShowRockAndHammer(bool on);
 
     glm::vec2 goldFlyStart_{0.0f};
     glm::vec3 tipIconStart_{0.0f};

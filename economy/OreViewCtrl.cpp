@@ -73,6 +73,7 @@ void OreViewCtrl::SetLanguage() {
     const std::string equip = lang->GetString(LanguageID::button_equip);
     for (auto& item : view->items) {
         if (item->equipText) item->equipText->text = equip;
+        item->SetLanguage();
     }
 }
 

@@ -96,11 +96,3 @@ class SceneEquipView : public ListView {
     bool scrollUpdate_ = false;
     bool wrapping_ = false;  // the wrap's own content move is not wrapped again
 };
-
-// The localised name and description of a weapon shown in the picker; both empty for ids
-// outside the picker's list.
-struct SceneEquipTexts {
-    std::string name;
-    std::string describe;
-};
-SceneEquipTexts SceneEquipTextsOf(int32_t id);

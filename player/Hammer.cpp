@@ -6,6 +6,8 @@
 #include "frame/LoadMgrAssets.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Animator.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Layers.h"
 #include "platform/tween/TransformTweens.h"
 #include "player/EffectMgr.h"
 #include "player/HammerAnimator.h"
@@ -17,21 +19,29 @@ Hammer::Hammer() {
     }
     if (auto prefab = LoadMgr::Load<platform::Template>(hammerPath + "1")) {
         platform::Node* hammer = prefab->Instantiate(CommonComs::MainObj, false);
+        hammer->SetLayerRecursive(platform::kLayerOre);
         hammerObj = hammer->Handle();
         animator = hammer->GetComponent<platform::fx::Animator>();
         // Only the strike is timed: the idle sway must not send strike messages.
         if (animator) HammerAnimator::AttachTo(*animator, "Strike");
     }
     if (auto prefab = LoadMgr::Load<platform::Template>(orePath)) {
-        oreObj = prefab->Instantiate(CommonComs::MainObj, false)->Handle();
+        platform::Node* ore = prefab->Instantiate(CommonComs::MainObj, false);
+        ore->SetLayerRecursive(platform::kLayerOre);
+        oreObj = ore->Handle();
     }
+    if (platform::Node* camera = CommonComs::MainObj->Find("OreCamera")) oreCamera = camera->Handle();
     ShowHammerState(false);
 }
 
 void Hammer::ShowHammerState(bool state) {
     platform::Node* hammer = hammerObj.Get();
     platform::Node* ore = oreObj.Get();
-    // Hidden ones are also switched off: nothing of the ore screen runs during a song.
+    // Hidden ones are also switched off: nothing of the ore screen runs during a song, and its
+    // camera draws only while the mine is up.
+    if (platform::Node* node = oreCamera.Get()) {
+        if (auto* camera = node->GetComponent<platform::Camera>()) camera->SetEnabled(state);
+    }
     if (!state) {
         if (hammer) {
             hammer->SetPosition(hidePos);
@@ -45,6 +55,9 @@ void Hammer::ShowHammerState(bool state) {
     }
     if (hammer) {
         hammer->SetPosition(originPos);
+        // Turned side-on to the ore camera, so the strike swings across the screen onto the
+        // rock instead of towards the player.
+        hammer->SetLocalEulerAngles(kStrikeFacing);
         hammer->SetActive(true);
     }
     if (ore) {

@@ -22,9 +22,11 @@ class Hammer {
     static constexpr glm::vec3 originPos{0.0f, -0.73f, -3.97f};
     static constexpr glm::vec3 orePos{0.0f, -3.0f, 5.0f};
     static constexpr glm::vec3 hidePos{5000.0f, 5000.0f, 5000.0f};
+    static constexpr glm::vec3 kStrikeFacing{0.0f, 80.0f, 0.0f};
 
     platform::NodeHandle hammerObj;
     platform::NodeHandle oreObj;
+    platform::NodeHandle oreCamera;  // the start scene's "OreCamera", when there is one
     platform::fx::Animator* animator = nullptr;
     platform::tween::Tween jumpTweener;
 

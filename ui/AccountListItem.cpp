@@ -17,6 +17,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
 #include "save/UserDataCtrl.h"
+#include "ui/SongBadges.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void AccountListItem::SetData(int32_t songId) {
         const char* badge = song->isHot == 1 ? "hot" : song->isNew == 1 ? "sole" : nullptr;
         Show(upRightTip, badge != nullptr);
         if (badge) upRightTip->sprite = atlas->GetSongSprite(badge);
+        SetBadgeLabel(upRightTip, song->isHot != 1);
     }
     if (name) name->text = song->name;
     if (tips) tips->text = song->author;
@@ -123,7 +125,7 @@ void AccountListItem::SetData(int32_t songId) {
     }
     if (levelText) {
         const std::string label = Upper(song->levelType);
-        levelText->text = label;
+        levelText->text = LevelWord(song->levelType);
         if (label == "SIMPLE") {
             levelText->color = Rgb(simpleColor);
         } else if (label == "NORMAL") {

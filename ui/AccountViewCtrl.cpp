@@ -82,6 +82,8 @@ void AccountViewCtrl::SetLanguage() {
     if (auto* t = view->FindCom<platform::Text>("songLines/diamonds/label")) {
         t->text = lang->GetString(LanguageID::game_coins);
     }
+    if (auto* t = view->FindCom<platform::Text>("songLines/prefect/label"))
+        t->text = lang->GetString(LanguageID::check_blocks);
     if (view->accountList) view->accountList->SetLanguage();
     const Country country = lang->m_Country;
     view->MirrorLines(country == Country::Arabic || country == Country::Farsi);
@@ -105,6 +107,8 @@ void AccountViewCtrl::PalyedSong() {
     if (BlockLogic::curGameType != GameType::Endless && user->data().ChangeStar(song, run->nowStar)) {
         user->dataChange = true;
     }
+    // Only a run that beats the stored best is told it is a new one.
+    newBest_ = run->sorce > user->GetTopScore(song);
     user->SetTopScore(song, run->sorce);
     if (stars == 3) {
         const int progress = user->GetDifficultyModel(song);
@@ -121,6 +125,9 @@ void AccountViewCtrl::OpenFrom() {
     // on the disk, stars, best score and coins together, before the screen shows it.
     SaveStep step;
     if (GameLogic::Instance()->State() != GameState::Account) {
+        // Taken now: the ore mine marks the tutorial done right after opening this screen,
+        // before a window's frame shows the result.
+        tutorialRun_ = NoviceGuide::Instance()->IsNoviceGuide();
         PalyedSong();
         step.Name(fmt::format("result of song {}: {} stars, score {}, {} coins",
                               BlockLogic::Instance()->lastSongId, GameRunData::Instance()->nowStar,
@@ -141,7 +148,7 @@ void AccountViewCtrl::ShowResult() {
     PlayerLogic* player = PlayerLogic::Instance();
     const int32_t song = blocks->lastSongId;
     const int coins = run->FinallyGetGold();
-    const bool tutorial = NoviceGuide::Instance()->IsNoviceGuide();
+    const bool tutorial = tutorialRun_;
     const bool endless = BlockLogic::curGameType == GameType::Endless;
 
     if (view) {
@@ -174,7 +181,7 @@ void AccountViewCtrl::ShowResult() {
     player->HideBullet();
     if (view && tutorial) view->ShowReStart(false);
 
-    if (view) view->SetBestScore(user->GetTopScore(song));
+    if (view) view->SetBestScore(user->GetTopScore(song), newBest_);
 
     if (coins != 0) {
         AnalyticsMgr::Instance()->LoginEvent(

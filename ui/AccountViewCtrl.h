@@ -40,6 +40,8 @@ class AccountViewCtrl : public ViewCtrl<AccountViewCtrl> {
     AccountsView* GetAccountsView() const { return ViewAs<AccountsView>(); }
 
   private:
+    bool newBest_ = false;      // the run recorded last beat the stored best score
+    bool tutorialRun_ = false;  // the run recorded last was the tutorial
     void PalyedSong();
     // Shows the recorded result, once it is on the disk.
     void ShowResult();

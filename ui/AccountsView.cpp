@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/LanguageMgr.h"
 #include "config/SongList.h"
 #include "frame/AtlasMgr.h"
 #include "frame/CommonComs.h"
@@ -153,8 +154,10 @@ void AccountsView::SetSongHeader(int songId) {
     }
 }
 
-void AccountsView::SetBestScore(int best) {
-    if (bestScore) bestScore->text = fmt::format("NEW BEST SCORE:{}", best);
+void AccountsView::SetBestScore(int best, bool newBest) {
+    if (!bestScore) return;
+    const LanguageID line = newBest ? LanguageID::check_newbest : LanguageID::check_best;
+    bestScore->text = fmt::format(fmt::runtime(LanguageMgr::Instance()->GetString(line)), best);
 }
 
 void AccountsView::SetScore(int score) {
@@ -178,9 +181,9 @@ void AccountsView::MirrorLines(bool rightToLeft) {
     for (const auto& line : lines->Children()) {
         for (const auto& part : line->Children()) {
             if (auto* rt = part->GetComponent<platform::RectTransform>()) {
-                rt->anchorMin.x = 1.0f - rt->anchorMin.x;
-                rt->anchorMax.x = 1.0f - rt->anchorMax.x;
-                rt->pivot.x = 1.0f - rt->pivot.x;
+                rt->SetAnchors({1.0f - rt->AnchorMin().x, rt->AnchorMin().y},
+                               {1.0f - rt->AnchorMax().x, rt->AnchorMax().y});
+                rt->SetPivot({1.0f - rt->Pivot().x, rt->Pivot().y});
                 rt->SetAnchoredPositionX(-rt->AnchoredPosition().x);
             }
             if (auto* t = part->GetComponent<platform::Text>()) {

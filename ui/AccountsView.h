@@ -58,7 +58,8 @@ class AccountsView : public ViewBase {
     // kCountUpSeconds; the texts end on "+gain" and "total".
     void CountUp(int gain, int total);
     void SetSongHeader(int songId);
-    void SetBestScore(int best);
+    // "NEW BEST SCORE:N" only when this run set it; else the stored best as it stands.
+    void SetBestScore(int best, bool newBest);
     void SetScore(int score);
     void SetStatistics(int combo, int blocks);
     void ShowReStart(bool show);

@@ -29,10 +29,11 @@ std::vector<AnalyticsParam> SongParams() {
             AnalyticsParam::Text(AnalyticsParamName::Endless, BlockLogic::GetCurGameType())};
 }
 
-bool CoinOfferOpen() {
-    if (!CoinsViewCtrl::HasInstance()) return false;
-    const ViewBase* offer = CoinsViewCtrl::Instance()->GetView();
-    return (offer && offer->IsShown()) || AdvertMgr::Instance()->RewardedAdOnScreen();
+// The player is busy buying a revive: the coin offer is up, or a rewarded ad plays.
+bool BuyingTheRevive() {
+    if (AdvertMgr::HasInstance() && AdvertMgr::Instance()->RewardedAdOnScreen()) return true;
+    const ViewBase* offer = CoinsViewCtrl::HasInstance() ? CoinsViewCtrl::Instance()->GetView() : nullptr;
+    return offer && offer->IsShown();
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ void DiedViewCtrl::Tick(float elapsedMs) {
     if (Stop || state != GameState::Died) return;
     // Frozen while the player buys coins for the revive (the coin offer is up, maybe with its
     // ad playing); it counts on once the offer closes.
-    if (CoinOfferOpen()) return;
+    if (BuyingTheRevive()) return;
     waitTime -= elapsedMs / 1000.0f;
     if (waitTime <= noThanksTime && !noThanksOpen) {
         noThanksOpen = true;

@@ -57,11 +57,15 @@ void MainView::InitCommponent() {
     equipBtn = FindCom<platform::Button>("Bottom/Equip");
     musicBG = FindCom<platform::Image>("Bottom/Music/MusicBG");
     equipBG = FindCom<platform::Image>("Bottom/Equip/EquipBG");
+    singInTitle = FindCom<platform::Text>("Top/SingIn/Title");
+    singInDay = FindCom<platform::Text>("Top/SingIn/Day");
+    singInDue = Find("Top/SingIn/redPoint");
 
     WireButton("Top/Gold", static_cast<uint16_t>(MainMes::AddGoldClick));
     WireButton("Top/Gift", static_cast<uint16_t>(MainMes::GiftClick));
     WireButton("Top/ADBtn", static_cast<uint16_t>(MainMes::GiftClick));
     WireButton("Top/Setting", static_cast<uint16_t>(MainMes::SettingClick));
+    WireButton("Top/SingIn", static_cast<uint16_t>(MainMes::SingInClick));
     if (musicBtn) musicBtn->onClick.AddListener([this] { MusicClick(); });
     if (equipBtn) equipBtn->onClick.AddListener([this] { EquipClick(); });
 
@@ -119,6 +123,11 @@ void MainView::StepGold(float seconds) {
     shownGold_ = k >= 1.0f ? targetGold_ : static_cast<int>(std::lround(value));
     if (k >= 1.0f) counting_ = false;
     goldText->text = std::to_string(shownGold_);
+}
+
+void MainView::SetSingIn(int day, bool due) {
+    if (singInDay) singInDay->text = std::to_string(day);
+    if (singInDue) singInDue->SetActive(due);
 }
 
 void MainView::SetGiftNumber(int number) {

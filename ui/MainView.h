@@ -1,7 +1,8 @@
 #pragma once
-// The main menu: a top bar (coins with the get-more button "Gold", the ad gift "Gift" with its
-// counter, "Setting", "ADBtn", the hammer decoration) and a bottom bar with the two page
-// buttons "Music" and "Equip", each with its highlight. Lives on the main root.
+// The main menu: a top bar (coins with the get-more button "Gold", the daily sign-in "SingIn"
+// with its day and a mark while a claim is due, the ad gift "Gift" with its counter,
+// "Setting", "ADBtn", the hammer decoration) and a bottom bar with the two page buttons
+// "Music" and "Equip", each with its highlight. Lives on the main root.
 
 #include <glm/glm.hpp>
 
@@ -30,6 +31,9 @@ class MainView : public ViewBase {
     platform::Button* equipBtn = nullptr;
     platform::Image* musicBG = nullptr;
     platform::Image* equipBG = nullptr;
+    platform::Text* singInTitle = nullptr;  // "Top/SingIn/Title": the word for day
+    platform::Text* singInDay = nullptr;    // "Top/SingIn/Day": the day of the ladder it shows
+    platform::Node* singInDue = nullptr;    // "Top/SingIn/redPoint": a claim is due
 
     std::string _path() const override { return "Prefabs/UI/MainUI/MainView"; }
     platform::Node* _root() const override;
@@ -47,6 +51,9 @@ class MainView : public ViewBase {
     // The number shown this frame (counts while a count-up runs).
     int ShownGold() const { return shownGold_; }
     int TargetGold() const { return targetGold_; }
+
+    // The sign-in button: the day of the ladder (1..7) and whether its claim is still due.
+    void SetSingIn(int day, bool due);
 
     // The gift counter; hidden at 0 or below.
     void SetGiftNumber(int number);

@@ -1,5 +1,7 @@
 #include "ui/MainViewCtrl.h"
 
+#include <algorithm>
+
 #include "config/LanguageMgr.h"
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
@@ -8,6 +10,8 @@
 #include "frame/CommonComs.h"
 #include "music/AudioMgr.h"
 #include "platform/tween/DelayedCall.h"
+#include "platform/tween/PropertyTweens.h"
+#include "platform/tween/Tween.h"
 #include "platform/uikit/Text.h"
 #include "player/EffectMgr.h"
 #include "player/EffectType.h"
@@ -15,6 +19,7 @@
 #include "player/PreviewEquip.h"
 #include "player/UIGoldLogic.h"
 #include "save/SaveStep.h"
+#include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "services/ADRewardType.h"
 #include "services/AdvertMgr.h"
@@ -68,6 +73,7 @@ void MainViewCtrl::SetLanguage() {
         t->text = lang->GetString(LanguageID::music_main);
     if (auto* t = view->FindCom<platform::Text>("Bottom/Equip/Text"))
         t->text = lang->GetString(LanguageID::items_weapon);
+    if (view->singInTitle) view->singInTitle->text = lang->GetString(LanguageID::daily_day);
 }
 
 void MainViewCtrl::OpenFrom() {
@@ -82,6 +88,16 @@ void MainViewCtrl::OpenFrom() {
     MainView* view = GetMainView();
     if (!view) return;
     view->SetGold(UserDataCtrl::Instance()->GetAllGold());
+    RefeshSingIn();
+    // Midnight may pass while the menu is up: the button looks again every second.
+    if (platform::Node* button = view->Find("Top/SingIn")) {
+        platform::tween::KillTweensOf(button->Handle());
+        platform::tween::ValueTo(0.0f, 1.0f, 1.0f)
+            .SetLoops(platform::tween::kInfiniteLoops)
+            .OnStepComplete([this] { RefeshSingIn(); })
+            .SetLink(button->Handle())
+            .SetOwner(view->LifeToken());
+    }
     // The layout settles during the first frames; measure the coin icon once it has.
     platform::tween::DelayedCall(
         0.5f, [this] { MeasureGoldPos(); }, view->LifeToken());
@@ -167,6 +183,17 @@ void MainViewCtrl::GiftClick() {
 
 void MainViewCtrl::RefeshGold() {
     if (MainView* view = GetMainView()) view->SetGold(UserDataCtrl::Instance()->GetAllGold());
+    // A claim pays its coins once it is recorded: the button shows the claimed day.
+    RefeshSingIn();
+}
+
+void MainViewCtrl::RefeshSingIn() {
+    MainView* view = GetMainView();
+    if (!view) return;
+    const bool due = SingInViewCtrl::CanSingIn();
+    const int day = SingInDataCtrl::Instance()->data().day;
+    const int claimed = SingInViewCtrl::CycleDay(day);
+    view->SetSingIn(due ? SingInViewCtrl::NextDay(day) : std::max(claimed, 1), due);
 }
 
 void MainViewCtrl::SingInClick() {

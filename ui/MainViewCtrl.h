@@ -53,6 +53,8 @@ class MainViewCtrl : public ViewCtrl<MainViewCtrl> {
     void GiftClick();
     void RefeshGold();
     void SingInClick();
+    // The sign-in button's day and its due mark, from the record and today's date.
+    void RefeshSingIn();
     void StoreClick();
     void MeasureGoldPos();
 

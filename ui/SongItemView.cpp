@@ -15,6 +15,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
+#include "ui/SongBadges.h"
 #include "ui/SongView.h"
 
 namespace {
@@ -143,10 +144,9 @@ void SongItemView::SetData(const SongList& song, int32_t index, int32_t lockKind
             platform::LogWarning(
                 kTag, "song " + std::to_string(song.id) + ": no difficulty sprite '" + song.levelType + "'");
     }
+    levelType_ = song.levelType;
     if (levelText) {
-        std::string up = song.levelType;
-        std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return std::toupper(c); });
-        levelText->text = up;
+        levelText->text = LevelWord(levelType_);
         float rgba[4];
         const bool known = LevelColor(song.levelType, rgba);
         const float* c = known ? rgba : levelTemplateColor_;
@@ -209,9 +209,11 @@ void SongItemView::SetBadge(int32_t isHot, int32_t isNew) {
     upRightTip->GetNode()->SetActive(false);
     const char* badge = isNew == 1 ? "sole" : isHot == 1 ? "hot" : nullptr;
     if (!badge) return;
+    badgeNew_ = isNew == 1;
     upRightTip->sprite = AtlasMgr::Instance()->GetSongSprite(badge);
     if (upRightTip->sprite) upRightTip->SetNativeSize();
     upRightTip->GetNode()->SetActive(true);
+    SetBadgeLabel(upRightTip, badgeNew_);
 }
 
 void SongItemView::SetState(bool notPlaying) {
@@ -255,4 +257,6 @@ void SongItemView::SetLanguage() {
         if (name) name->text = lang->GetString(LanguageID::custom_title);
         if (tips) tips->text = lang->GetString(LanguageID::import_title);
     }
+    if (levelText && !levelType_.empty()) levelText->text = LevelWord(levelType_);
+    if (upRightTip && upRightTip->GetNode()->ActiveSelf()) SetBadgeLabel(upRightTip, badgeNew_);
 }

@@ -86,6 +86,9 @@ class SongItemView : public ItemView {
     std::weak_ptr<const void> life_;
     // The label colour the template gives, for labels outside the known three.
     float levelTemplateColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // What the badges say, kept to say it again in another language.
+    std::string levelType_;
+    bool badgeNew_ = false;
 
     void SetStarShown(platform::Node* starRoot, bool bgShown, bool fgShown);
 };

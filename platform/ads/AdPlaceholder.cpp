@@ -31,10 +31,9 @@ constexpr glm::vec4 kInk{0.086f, 0.102f, 0.169f, 1.0f};
 RectTransform* Place(Node* node, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
                      glm::vec2 pivot = glm::vec2(0.5f)) {
     auto* rect = node->AddComponent<RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->pivot = pivot;
-    rect->sizeDelta = size;
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return rect;
 }

@@ -1,5 +1,8 @@
 #include "platform/assets/Atlas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -66,6 +69,14 @@ std::shared_ptr<SpriteAtlas> ParseSpriteAtlas(std::string_view json,
                 sprite->pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
             }
             atlas->sprites[spriteName] = std::move(sprite);
+        }
+        // The empty rows below the lowest sprite are not uploaded; two rows are kept under it
+        // so that filtering at its lower edge still reads the transparent row it was packed on.
+        float lowest = 0.0f;
+        for (const auto& [spriteName, sprite] : atlas->sprites) lowest = std::max(lowest, sprite->rect.y + sprite->rect.w);
+        if (!atlas->sprites.empty()) {
+            const int rows = (static_cast<int>(std::ceil(lowest)) + 2 + 3) / 4 * 4;
+            atlas->texture->height = std::clamp(rows, 1, atlas->texture->height);
         }
         return atlas;
     } catch (const nlohmann::json::exception& e) {

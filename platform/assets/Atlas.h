@@ -13,7 +13,9 @@
 
 namespace platform {
 
-// The picture behind an atlas or a material texture; the renderer uploads it once.
+// The picture behind an atlas or a material texture; the renderer uploads it once. `height`
+// is the rows that are uploaded: an atlas's picture is cut below its lowest sprite (packers
+// leave the rest empty), and its sprites' texture coordinates follow the cut height.
 struct TextureSource {
     std::filesystem::path file;
     int width = 0;

@@ -20,7 +20,10 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kTag = "text";
+// The glyph atlas is kAtlasSize wide; it starts kAtlasFirstRows tall and doubles, up to
+// kAtlasSize, only when a glyph no longer fits (a session in one language rarely needs more).
 constexpr int kAtlasSize = 2048;
+constexpr int kAtlasFirstRows = 512;
 
 struct Face {
     std::string file;
@@ -45,12 +48,20 @@ class TextEngine {
     }
 
     std::string defaultLanguage = "en";
-    std::vector<uint8_t> atlas = std::vector<uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    int atlasRows = kAtlasFirstRows;
+    std::vector<uint8_t> atlas = std::vector<uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasFirstRows, 0);
     uint64_t generation = 1;
     uint64_t revision = 1;
 
-    // The chain of faces tried in order for a language.
-    const std::vector<int>& Chain(const std::string& language) {
+    // The families tried in order for a language; each is opened when a character first
+    // needs it, so that a language's fonts are loaded only while text in it is shown.
+    struct Chain {
+        std::vector<std::string> families;
+        std::vector<int> faces;  // kUnopened until asked for, -1 when the family is missing
+    };
+    static constexpr int kUnopened = -2;
+
+    Chain& ChainFor(const std::string& language) {
         auto it = chains_.find(language);
         if (it != chains_.end()) return it->second;
         std::vector<std::string> families = {"Noto Sans", "Noto Sans Arabic", "Noto Naskh Arabic",
@@ -62,33 +73,35 @@ class TextEngine {
         if (lang == "ko") std::swap(cjk[0], cjk[2]);
         if (language == "zh-TW" || language == "zh-HK") std::swap(cjk[0], cjk[3]);
         families.insert(families.end(), cjk.begin(), cjk.end());
-        std::vector<int> chain;
-        for (const auto& family : families) {
-            int face = FaceForFamily(family);
-            if (face >= 0 && std::find(chain.begin(), chain.end(), face) == chain.end())
-                chain.push_back(face);
-        }
-        if (chain.empty()) {
-            // No Noto at all: whatever fontconfig calls sans-serif.
-            int face = FaceForFamily("sans-serif", false);
-            if (face >= 0) chain.push_back(face);
-        }
-        if (chain.empty()) Logf(LogLevel::Warning, kTag, "no font found; text will not show");
+        Chain chain;
+        chain.faces.assign(families.size(), kUnopened);
+        chain.families = std::move(families);
         return chains_.emplace(language, std::move(chain)).first->second;
+    }
+
+    int Open(Chain& chain, size_t i) {
+        if (chain.faces[i] == kUnopened) {
+            chain.faces[i] = FaceForFamily(chain.families[i]);
+            if (chain.faces[i] < 0 && i + 1 == chain.families.size() &&
+                std::all_of(chain.faces.begin(), chain.faces.end(), [](int f) { return f < 0; })) {
+                // No Noto at all: whatever fontconfig calls sans-serif.
+                chain.faces[i] = FaceForFamily("sans-serif", false);
+                if (chain.faces[i] < 0) Logf(LogLevel::Warning, kTag, "no font found; text will not show");
+            }
+        }
+        return chain.faces[i];
     }
 
     // The face that has a glyph for `cp` (first of the chain, then any system font); -1 when
     // none has it.
     int FaceFor(char32_t cp, const std::string& language) {
-        const auto& chain = Chain(language);
         auto key = std::make_pair(language, cp);
         if (auto it = cpCache_.find(key); it != cpCache_.end()) return it->second;
+        Chain& chain = ChainFor(language);
         int found = -1;
-        for (int f : chain) {
-            if (FT_Get_Char_Index(faces_[f]->ft, cp)) {
-                found = f;
-                break;
-            }
+        for (size_t i = 0; i < chain.families.size() && found < 0; ++i) {
+            const int f = Open(chain, i);
+            if (f >= 0 && FT_Get_Char_Index(faces_[static_cast<size_t>(f)]->ft, cp)) found = f;
         }
         if (found < 0) found = SystemFallback(cp);
         cpCache_[key] = found;
@@ -147,7 +160,7 @@ class TextEngine {
     }
 
     void ClearAtlas() {
-        std::fill(atlas.begin(), atlas.end(), 0);
+        std::fill(atlas.begin(), atlas.end(), 0);  // keeps its grown size: that much text is in use
         glyphs_.clear();
         shelfX_ = 1;
         shelfY_ = 1;
@@ -260,7 +273,16 @@ class TextEngine {
             shelfX_ = 1;
             shelfH_ = 0;
         }
-        if (shelfY_ + h + 1 > kAtlasSize || w + 2 > kAtlasSize) return false;
+        if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) return false;
+        while (shelfY_ + h + 1 > atlasRows) {
+            if (atlasRows >= kAtlasSize) return false;
+            // Grown at the bottom: every glyph keeps its place; text laid out before is laid
+            // out again, since its texture coordinates follow the height.
+            atlasRows *= 2;
+            atlas.resize(static_cast<size_t>(kAtlasSize) * atlasRows, 0);
+            ++generation;
+            ++revision;
+        }
         x = shelfX_;
         y = shelfY_;
         shelfX_ += w + 1;
@@ -270,7 +292,7 @@ class TextEngine {
 
     FT_Library library_ = nullptr;
     std::vector<std::unique_ptr<Face>> faces_;
-    std::map<std::string, std::vector<int>> chains_;
+    std::map<std::string, Chain> chains_;
     std::map<std::pair<std::string, char32_t>, int> cpCache_;
     std::unordered_map<uint64_t, GlyphSlot> glyphs_;
     std::set<hb_script_t> warnedScripts_;
@@ -678,9 +700,10 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 r
     int col = a % 3, row = a / 3;
     float top = row == 0 ? rectH : row == 1 ? (rectH + totalH) * 0.5f : totalH;
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         bool full = false;
         out.quads.clear();
+        const int rowsBefore = engine.atlasRows;
         for (size_t li = 0; li < m.lines.size() && !full; ++li) {
             const Line& line = m.lines[li];
             float baseline = top - m.ascender - m.lineHeight * static_cast<float>(li);
@@ -694,16 +717,17 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 r
                 float gy = std::round(baseline + g.y) + static_cast<float>(slot.top);
                 q.p0 = glm::vec2(gx, gy - static_cast<float>(slot.h)) / scale;
                 q.p1 = glm::vec2(gx + static_cast<float>(slot.w), gy) / scale;
-                q.uv0 = {static_cast<float>(slot.x) / kAtlasSize,
-                         static_cast<float>(slot.y + slot.h) / kAtlasSize};
-                q.uv1 = {static_cast<float>(slot.x + slot.w) / kAtlasSize,
-                         static_cast<float>(slot.y) / kAtlasSize};
+                const auto rows = static_cast<float>(engine.atlasRows);
+                q.uv0 = {static_cast<float>(slot.x) / kAtlasSize, static_cast<float>(slot.y + slot.h) / rows};
+                q.uv1 = {static_cast<float>(slot.x + slot.w) / kAtlasSize, static_cast<float>(slot.y) / rows};
                 q.ownColor = g.color != 0;
                 q.color = colors[static_cast<size_t>(g.color)];
                 out.quads.push_back(q);
             }
         }
-        if (!full) break;
+        if (!full && engine.atlasRows == rowsBefore) break;
+        // Grown while this text was laid out: its first quads have the old coordinates.
+        if (!full) continue;
         engine.ClearAtlas();  // the atlas overflowed: start it over with this text's glyphs
     }
     out.size = glm::vec2(m.width, totalH) / scale;
@@ -737,7 +761,7 @@ std::string FontFileFor(char32_t codepoint, std::string_view language) {
 
 GlyphAtlasImage GlyphAtlas() {
     TextEngine& e = TextEngine::Get();
-    return {e.atlas.data(), kAtlasSize, kAtlasSize, e.generation, e.revision};
+    return {e.atlas.data(), kAtlasSize, e.atlasRows, e.generation, e.revision};
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@ constexpr LayerName kLayers[] = {
     {kLayer3DEffect, "3DEffect"},
     {kLayer2DEffect, "2DEffect"},
     {kLayerTerrain, "Terrain"},
+    {kLayerOre, "Ore"},
 };
 
 }  // namespace

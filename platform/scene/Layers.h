@@ -12,6 +12,7 @@ constexpr int kLayerHideUI = 8;
 constexpr int kLayer3DEffect = 9;
 constexpr int kLayer2DEffect = 10;
 constexpr int kLayerTerrain = 11;
+constexpr int kLayerOre = 12;  // the ore mine's rock and hammer, drawn over the interface
 
 // The layer number of a name, or -1 when no layer has that name.
 int NameToLayer(std::string_view name);

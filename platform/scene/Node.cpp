@@ -16,7 +16,45 @@ float Normalise360(float degrees) {
     return d;
 }
 
+Node::ReparentListener g_reparentListener = nullptr;
+uint64_t g_hierarchyGeneration = 0;
+
+// The inverse of a world matrix, which is always affine (translation, rotation, scale). Kept
+// in this file on purpose: a template's out-of-line copy is whichever one the linker met
+// first, and a copy compiled for another file's needs made every world-position write slower.
+glm::mat4 InverseAffine(const glm::mat4& m) {
+    const float a = m[0][0], b = m[1][0], c = m[2][0];
+    const float d = m[0][1], e = m[1][1], f = m[2][1];
+    const float g = m[0][2], h = m[1][2], i = m[2][2];
+    const float co00 = e * i - f * h;
+    const float co01 = f * g - d * i;
+    const float co02 = d * h - e * g;
+    const float invDet = 1.0f / (a * co00 + b * co01 + c * co02);
+    glm::mat4 r(1.0f);
+    // r[column][row]: the inverse of the linear part is the adjugate over the determinant.
+    r[0][0] = co00 * invDet;
+    r[0][1] = co01 * invDet;
+    r[0][2] = co02 * invDet;
+    r[1][0] = (c * h - b * i) * invDet;
+    r[1][1] = (a * i - c * g) * invDet;
+    r[1][2] = (b * g - a * h) * invDet;
+    r[2][0] = (b * f - c * e) * invDet;
+    r[2][1] = (c * d - a * f) * invDet;
+    r[2][2] = (a * e - b * d) * invDet;
+    const glm::vec3 t(m[3]);
+    for (int row = 0; row < 3; ++row) {
+        r[3][row] = -(r[0][row] * t.x + r[1][row] * t.y + r[2][row] * t.z);
+    }
+    return r;
+}
+
 }  // namespace
+
+void Node::SetReparentListener(ReparentListener listener) { g_reparentListener = listener; }
+
+uint64_t Node::HierarchyGeneration() { return g_hierarchyGeneration; }
+
+void Node::NoteHierarchyChanged() { ++g_hierarchyGeneration; }
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);
@@ -97,14 +135,21 @@ void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
 Node* Node::AddChild(std::string name) { return Adopt(Create(std::move(name)), false); }
 
 Node* Node::Adopt(std::shared_ptr<Node> child, bool worldPositionStays) {
+    Node* raw = AdoptQuietly(std::move(child), worldPositionStays);
+    if (raw && raw->parent_ == this && g_reparentListener) g_reparentListener(raw);
+    return raw;
+}
+
+Node* Node::AdoptQuietly(std::shared_ptr<Node> child, bool worldPositionStays) {
     Node* raw = child.get();
     if (!raw || raw == this || IsChildOf(raw)) return raw;
+    ++g_hierarchyGeneration;
     glm::mat4 world = raw->LocalToWorld();
     raw->DetachFromParent();
     raw->parent_ = this;
     children_.push_back(std::move(child));
     if (worldPositionStays) {
-        glm::mat4 local = glm::inverse(LocalToWorld()) * world;
+        glm::mat4 local = InverseAffine(LocalToWorld()) * world;
         glm::vec3 scale, translation, skew;
         glm::vec4 perspective;
         glm::quat rotation;
@@ -180,6 +225,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    ++g_hierarchyGeneration;
     for (auto& child : children_) child->destroyed_ = true;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -202,7 +248,7 @@ std::shared_ptr<Node> Node::Clone() const {
             copy->Attach(std::unique_ptr<Component>(cloned));
         }
     }
-    for (const auto& child : children_) copy->Adopt(child->Clone(), false);
+    for (const auto& child : children_) copy->AdoptQuietly(child->Clone(), false);
     return copy;
 }
 
@@ -253,7 +299,7 @@ uint64_t Node::TransformVersion() const {
 glm::vec3 Node::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 void Node::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(parent_ ? glm::vec3(InverseAffine(parent_->LocalToWorld()) * glm::vec4(p, 1.0f)) : p);
 }
 
 glm::quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
@@ -273,8 +319,10 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    return glm::vec3(InverseAffine(LocalToWorld()) * glm::vec4(world, 1.0f));
 }
+
+glm::mat4 Node::WorldToLocal() const { return InverseAffine(LocalToWorld()); }
 
 glm::vec3 Node::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
 
@@ -297,6 +345,7 @@ void Node::Translate(const glm::vec3& delta, Space space) {
 
 void Node::Attach(std::unique_ptr<Component> component) {
     component->node_ = this;
+    ++g_hierarchyGeneration;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     raw->OnAttach();
@@ -306,6 +355,7 @@ bool Node::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](auto& c) { return c.get() == component; });
     if (it == components_.end()) return false;
+    ++g_hierarchyGeneration;
     (*it)->OnDestroy();
     components_.erase(it);
     return true;

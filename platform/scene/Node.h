@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,7 +106,7 @@ class Node : public std::enable_shared_from_this<Node> {
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 LossyScale() const;
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -156,14 +157,29 @@ class Node : public std::enable_shared_from_this<Node> {
     // Bumped on every change of this node's world transform; renderers use it to skip work.
     uint64_t TransformVersion() const;
 
+    // Set while the node waits for the interface layout pass to place it again.
+    bool LayoutPending() const { return layoutPending_; }
+    void SetLayoutPending(bool pending) { layoutPending_ = pending; }
+    // Called with each node that is moved under a new parent (not for the inside of a copy
+    // being made by Clone): the interface layout lays such a node out against its new parent.
+    using ReparentListener = void (*)(Node* node);
+    static void SetReparentListener(ReparentListener listener);
+    // Bumped whenever any node changes its parent, gains or loses a component or is
+    // destroyed, so that what is worked out from a node's ancestors (its canvas, its camera)
+    // can be kept until then.
+    static uint64_t HierarchyGeneration();
+    static void NoteHierarchyChanged();
+
   private:
     explicit Node(std::string name);
     void MarkDirty();
     void DetachFromParent();
+    Node* AdoptQuietly(std::shared_ptr<Node> child, bool worldPositionStays);
 
     std::string name_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool layoutPending_ = false;
     int layer_ = 0;
     Node* parent_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;

@@ -16,6 +16,7 @@ Node* SceneGraph::CreateRoot(std::string name) { return AddRoot(Node::Create(std
 Node* SceneGraph::AddRoot(std::shared_ptr<Node> node) {
     Node* raw = node.get();
     roots_.push_back(std::move(node));
+    Node::NoteHierarchyChanged();
     return raw;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/uikit/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/device/Device.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Node.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace platform {
 
@@ -51,20 +53,46 @@ Camera* Canvas::RenderCamera() const {
     return nullptr;
 }
 
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    const float tolerance = 1e-5f * std::max(1.0f, std::max(std::abs(b.x), std::max(std::abs(b.y), std::abs(b.z))));
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+// Moves and turns a node in the world only where it is not there already: every write marks
+// the whole subtree's transforms for recomputation.
+void PlaceInWorld(Node* node, const glm::vec3& position, const glm::quat* rotation) {
+    if (!Near(node->Position(), position)) node->SetPosition(position);
+    if (rotation) {
+        const glm::quat q = node->Rotation();
+        if (std::abs(glm::dot(q, *rotation)) < 1.0f - 1e-7f) node->SetRotation(*rotation);
+    }
+}
+
+}  // namespace
+
+void Canvas::OnAttach() { RegisterCanvas(this); }
+
+void Canvas::OnDestroy() { UnregisterCanvas(this); }
+
 void Canvas::PlaceRoot() {
     Node* node = GetNode();
     if (!node || !IsRootCanvas()) return;
+    glm::vec2 size = CanvasSize();
     if (auto* rt = node->GetComponent<RectTransform>()) {
-        rt->sizeDelta = CanvasSize();
-        rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
+        rt->SetSizeDelta(size);
+        rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+        rt->SetPivot(glm::vec2(0.5f));
     }
     Camera* cam = RenderCamera();
-    glm::vec2 size = CanvasSize();
     if (!cam) {
         // Overlay: canvas units straight onto screen pixels.
         ScreenSize s = Screen();
-        node->SetPosition({s.width * 0.5f, s.height * 0.5f, 0.0f});
-        node->SetLocalScale(ScaleFactor());
+        PlaceInWorld(node, {s.width * 0.5f, s.height * 0.5f, 0.0f}, nullptr);
+        const float scale = ScaleFactor();
+        if (node->LocalScale() != glm::vec3(scale)) node->SetLocalScale(scale);
         return;
     }
     float viewHeight = 0.0f;
@@ -80,11 +108,12 @@ void Canvas::PlaceRoot() {
     const Node* camNode = cam->GetNode();
     glm::vec3 local = camNode == node ? glm::vec3(0.0f) : glm::vec3(0.0f, 0.0f, d);
     if (camNode != node && node->Parent() != camNode) {
-        node->SetPosition(camNode->TransformPoint({0.0f, 0.0f, d}));
-        node->SetRotation(camNode->Rotation());
+        const glm::quat rotation = camNode->Rotation();
+        PlaceInWorld(node, camNode->TransformPoint({0.0f, 0.0f, d}), &rotation);
     } else if (camNode != node) {
         if (node->LocalPosition() != local) node->SetLocalPosition(local);
-        node->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+        if (node->LocalRotation() != identity) node->SetLocalRotation(identity);
     }
     float scale = size.y > 0 ? viewHeight / size.y : 1.0f;
     if (node->LocalScale() != glm::vec3(scale)) node->SetLocalScale(scale);

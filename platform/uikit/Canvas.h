@@ -34,9 +34,12 @@ class Canvas : public Component {
     UiRect RootRect() const;
     // The camera that draws this root canvas; null for an overlay canvas.
     Camera* RenderCamera() const;
-    // Places a root canvas node in front of its camera (or in screen pixels for an overlay).
+    // Places a root canvas node in front of its camera (or in screen pixels for an overlay);
+    // what is already in place is left untouched.
     void PlaceRoot();
 
+    void OnAttach() override;
+    void OnDestroy() override;
     Component* CloneFor(Node&) const override { return new Canvas(*this); }
 };
 

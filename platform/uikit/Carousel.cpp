@@ -15,15 +15,15 @@ void Carousel::LayoutCells() {
     for (const auto& child : content->Children()) {
         auto* rt = child->GetComponent<RectTransform>();
         if (!rt || !child->ActiveSelf()) continue;
-        rt->anchorMin = rt->anchorMax = {0.0f, 0.5f};
-        rt->pivot = glm::vec2(0.5f);
+        rt->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        rt->SetPivot(glm::vec2(0.5f));
         rt->SetAnchoredPosition({cellWidth * (static_cast<float>(i) + 0.5f), rt->AnchoredPosition().y});
         ++i;
     }
     if (auto* crt = content->GetComponent<RectTransform>()) {
-        crt->anchorMin.x = crt->anchorMax.x = 0.0f;
-        crt->pivot.x = 0.0f;
-        crt->sizeDelta.x = cellWidth * static_cast<float>(i);
+        crt->SetAnchors({0.0f, crt->AnchorMin().y}, {0.0f, crt->AnchorMax().y});
+        crt->SetPivot({0.0f, crt->Pivot().y});
+        crt->SetSizeDelta({cellWidth * static_cast<float>(i), crt->SizeDelta().y});
         crt->SetAnchoredPosition(crt->AnchoredPosition());
     }
 }

@@ -17,10 +17,10 @@ namespace {
 
 // The same rectangle as RectTransform::Rect, from a known parent rectangle.
 UiRect ChildRect(const RectTransform& rt, const UiRect& parent) {
-    glm::vec2 lo = parent.Min() + rt.anchorMin * parent.Size();
-    glm::vec2 hi = parent.Min() + rt.anchorMax * parent.Size();
-    glm::vec2 size = hi - lo + rt.sizeDelta;
-    return {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
+    glm::vec2 lo = parent.Min() + rt.AnchorMin() * parent.Size();
+    glm::vec2 hi = parent.Min() + rt.AnchorMax() * parent.Size();
+    glm::vec2 size = hi - lo + rt.SizeDelta();
+    return {-rt.Pivot().x * size.x, -rt.Pivot().y * size.y, size.x, size.y};
 }
 
 struct Clip {

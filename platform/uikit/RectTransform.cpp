@@ -2,6 +2,7 @@
 
 #include "platform/scene/Node.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace platform {
 
@@ -19,28 +20,31 @@ UiRect RectTransform::Rect() const {
     if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
         return canvas->RootRect();
     UiRect parent = RectOf(node->Parent());
-    glm::vec2 lo = parent.Min() + anchorMin * parent.Size();
-    glm::vec2 hi = parent.Min() + anchorMax * parent.Size();
-    glm::vec2 size = hi - lo + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    glm::vec2 lo = parent.Min() + anchorMin_ * parent.Size();
+    glm::vec2 hi = parent.Min() + anchorMax_ * parent.Size();
+    glm::vec2 size = hi - lo + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 UiRect RectTransform::Apply(const UiRect& parent) {
     Node* node = GetNode();
-    glm::vec2 lo = parent.Min() + anchorMin * parent.Size();
-    glm::vec2 hi = parent.Min() + anchorMax * parent.Size();
-    glm::vec2 size = hi - lo + sizeDelta;
-    glm::vec2 at = lo + (hi - lo) * pivot + anchoredPosition_;
+    glm::vec2 lo = parent.Min() + anchorMin_ * parent.Size();
+    glm::vec2 hi = parent.Min() + anchorMax_ * parent.Size();
+    glm::vec2 size = hi - lo + sizeDelta_;
+    glm::vec2 at = lo + (hi - lo) * pivot_ + anchoredPosition_;
     if (node) {
         glm::vec3 p = node->LocalPosition();
         if (p.x != at.x || p.y != at.y) node->SetLocalPosition({at.x, at.y, p.z});
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
+    const bool wasParked = Parked();
     anchoredPosition_ = p;
     if (Node* node = GetNode()) {
+        // Back from the park: the subtree the layout pass left alone is laid out again.
+        if (wasParked && !Parked()) MarkLayoutDirty(node);
         if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return;
         Apply(RectOf(node->Parent()));
     }
@@ -48,14 +52,61 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 
 void RectTransform::SetSize(glm::vec2 size) {
     UiRect parent = GetNode() ? RectOf(GetNode()->Parent()) : UiRect{};
-    sizeDelta = size - (anchorMax - anchorMin) * parent.Size();
+    SetSizeDelta(size - (anchorMax_ - anchorMin_) * parent.Size());
 }
 
 void RectTransform::StretchToParent() {
-    anchorMin = glm::vec2(0.0f);
-    anchorMax = glm::vec2(1.0f);
-    sizeDelta = glm::vec2(0.0f);
+    SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    SetSizeDelta(glm::vec2(0.0f));
     SetAnchoredPosition(glm::vec2(0.0f));
+}
+
+bool RectTransform::Parked() const {
+    return anchoredPosition_.x == kParkPosition.x && anchoredPosition_.y == kParkPosition.y;
+}
+
+void RectTransform::Changed() {
+    laidOut_ = false;
+    if (Node* node = GetNode()) MarkLayoutDirty(node);
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    if (v == anchorMin_) return;
+    anchorMin_ = v;
+    Changed();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    if (v == anchorMax_) return;
+    anchorMax_ = v;
+    Changed();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    Changed();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    Changed();
+}
+
+void RectTransform::OnAttach() { Changed(); }
+
+Component* RectTransform::CloneFor(Node&) const {
+    auto* copy = new RectTransform(*this);
+    copy->laidOut_ = false;
+    return copy;
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ float RecyclingList::RowHeight() const {
     if (Node* proto = itemTemplate.Resolve(GetNode())) return RectTransform::RectOf(proto).height;
     if (!template_ && !itemTemplatePath.empty()) template_ = LoadTemplate(itemTemplatePath);
     if (template_) {
-        if (auto* rt = template_->Prototype().GetComponent<RectTransform>()) return rt->sizeDelta.y;
+        if (auto* rt = template_->Prototype().GetComponent<RectTransform>()) return rt->SizeDelta().y;
     }
     return 0.0f;
 }
@@ -50,8 +50,8 @@ Node* RecyclingList::MakeRow() {
     if (!row) return nullptr;
     row->SetActive(true);
     if (auto* rt = row->GetComponent<RectTransform>()) {
-        rt->anchorMin.y = rt->anchorMax.y = 1.0f;
-        rt->pivot.y = 1.0f;
+        rt->SetAnchors({rt->AnchorMin().x, 1.0f}, {rt->AnchorMax().x, 1.0f});
+        rt->SetPivot({rt->Pivot().x, 1.0f});
     }
     LayoutSubtree(row);
     return row;
@@ -64,11 +64,11 @@ void RecyclingList::SetTotalCount(int count) {
         Logf(LogLevel::Warning, "uikit", "list '{}' has no content", GetNode() ? GetNode()->Name() : "");
         return;
     }
-    content->anchorMin.y = content->anchorMax.y = 1.0f;
-    content->pivot.y = 1.0f;
+    content->SetAnchors({content->AnchorMin().x, 1.0f}, {content->AnchorMax().x, 1.0f});
+    content->SetPivot({content->Pivot().x, 1.0f});
     float stride = RowStride();
     float height = paddingTop + paddingBottom + (total_ > 0 ? total_ * stride - spacing : 0.0f);
-    content->sizeDelta.y = std::max(0.0f, height);
+    content->SetSizeDelta({content->SizeDelta().x, std::max(0.0f, height)});
     StopMovement();
     updating_ = true;  // bound once, below
     SetContentPosition({ContentPosition().x, 0.0f});

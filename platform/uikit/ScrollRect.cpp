@@ -109,7 +109,7 @@ UiRect ScrollRect::ContentBounds() const {
     // A content smaller than the view counts as the view's size, grown about its pivot.
     UiRect view = ViewBounds();
     const RectTransform* rt = c->GetComponent<RectTransform>();
-    glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    glm::vec2 pivot = rt ? rt->Pivot() : glm::vec2(0.5f);
     if (b.width < view.width) {
         float grow = view.width - b.width;
         b.x -= grow * pivot.x;

@@ -59,18 +59,16 @@ void Slider::UpdateVisuals() {
     float n = NormalizedValue();
     if (Reversed()) n = 1.0f - n;
     if (auto* fill = fillRect.Get<RectTransform>(self)) {
-        glm::vec2 lo = fill->anchorMin, hi = fill->anchorMax;
+        glm::vec2 lo = fill->AnchorMin(), hi = fill->AnchorMax();
         lo[axis] = Reversed() ? n : 0.0f;
         hi[axis] = Reversed() ? 1.0f : n;
-        fill->anchorMin = lo;
-        fill->anchorMax = hi;
+        fill->SetAnchors(lo, hi);
         fill->SetAnchoredPosition(fill->AnchoredPosition());
     }
     if (auto* handle = handleRect.Get<RectTransform>(self)) {
-        glm::vec2 lo = handle->anchorMin, hi = handle->anchorMax;
+        glm::vec2 lo = handle->AnchorMin(), hi = handle->AnchorMax();
         lo[axis] = hi[axis] = n;
-        handle->anchorMin = lo;
-        handle->anchorMax = hi;
+        handle->SetAnchors(lo, hi);
         handle->SetAnchoredPosition(handle->AnchoredPosition());
     }
 }

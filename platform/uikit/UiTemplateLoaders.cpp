@@ -47,8 +47,10 @@ bool LoadRect(Node& node, const json& j, TemplateContext&, std::string& error) {
         return true;
     };
     glm::vec2 anchored{0.0f};
-    if (!vec2("anchorMin", rt->anchorMin) || !vec2("anchorMax", rt->anchorMax) || !vec2("pivot", rt->pivot) ||
-        !vec2("sizeDelta", rt->sizeDelta) || !vec2("anchoredPosition", anchored)) {
+    glm::vec2 anchorMin = rt->AnchorMin(), anchorMax = rt->AnchorMax(), pivot = rt->Pivot();
+    glm::vec2 sizeDelta = rt->SizeDelta();
+    if (!vec2("anchorMin", anchorMin) || !vec2("anchorMax", anchorMax) || !vec2("pivot", pivot) ||
+        !vec2("sizeDelta", sizeDelta) || !vec2("anchoredPosition", anchored)) {
         return false;
     }
     if (auto it = j.find("anchor"); it != j.end()) {
@@ -56,16 +58,19 @@ bool LoadRect(Node& node, const json& j, TemplateContext&, std::string& error) {
             error = "\"rect.anchor\" is [x, y]";
             return false;
         }
-        rt->anchorMin = rt->anchorMax = {v[0], v[1]};
+        anchorMin = anchorMax = {v[0], v[1]};
     }
     if (j.value("stretch", false)) {
-        rt->anchorMin = glm::vec2(0.0f);
-        rt->anchorMax = glm::vec2(1.0f);
-        rt->sizeDelta = glm::vec2(0.0f);
+        anchorMin = glm::vec2(0.0f);
+        anchorMax = glm::vec2(1.0f);
+        sizeDelta = glm::vec2(0.0f);
     }
     // "size" is the size for a point anchor (the common case); with stretched anchors use
     // sizeDelta.
-    if (!vec2("size", rt->sizeDelta)) return false;
+    if (!vec2("size", sizeDelta)) return false;
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(sizeDelta);
     rt->SetAnchoredPosition(anchored);
     return true;
 }

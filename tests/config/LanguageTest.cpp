@@ -158,12 +158,14 @@ TEST(LanguageIDs, ValuesAndNames) {
     EXPECT_EQ(static_cast<int32_t>(LanguageID::weapon_piratehook), 120);
     EXPECT_EQ(static_cast<int32_t>(LanguageID::weapon_doublewarglaiveds0), 130);
     EXPECT_EQ(static_cast<int32_t>(LanguageID::import_nosong), 134);
-    EXPECT_EQ(static_cast<int32_t>(LanguageID::timing_visual), 142);
-    EXPECT_EQ(LanguageIDCount, 142);
+    EXPECT_EQ(static_cast<int32_t>(LanguageID::music_hard), 140);
+    EXPECT_EQ(static_cast<int32_t>(LanguageID::timing_visual), 148);
+    EXPECT_EQ(LanguageIDCount, 148);
     EXPECT_EQ(LanguageIDNames[0], "music_main");
     EXPECT_EQ(LanguageIDNames[109], "weapon_doublewarglaive");
     EXPECT_EQ(LanguageIDNames[133], "import_nosong");
-    EXPECT_EQ(LanguageIDNames[141], "timing_visual");
+    EXPECT_EQ(LanguageIDNames[139], "music_hard");
+    EXPECT_EQ(LanguageIDNames[147], "timing_visual");
 }
 
 }  // namespace

@@ -330,4 +330,17 @@ TEST(EquipViewTest, TableLookupsByWeaponId) {
     EXPECT_EQ(EquipViewCtrl::GetEquipNameByID(424242), "");
 }
 
+TEST(EquipViewTest, RowsNameAndDescribeTheirWeaponInTheLanguageInUse) {
+    ShopGame game;
+    LanguageMgr::Instance()->SetCountry(Country::German);
+    game.OpenShop();
+    EquipItem* row = ShopGame::Row(kBuy);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name->text, "Komet");
+    EXPECT_EQ(row->tips->text, "Hinterlässt eine Spur aus Sternenstaub");
+    LanguageMgr::Instance()->SetCountry(Country::English);
+    ShopGame::Shop()->SetLanguage();
+    EXPECT_EQ(row->name->text, "Comet");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/EquipList.h"
+#include "config/LanguageMgr.h"
 #include "economy/OreViewCtrl.h"
 #include "frame/AtlasMgr.h"
 #include "frame/MessageCtrl.h"
@@ -281,6 +282,21 @@ TEST_F(OreMineTest, MoreWeaponsThanRowsAreCutToTheRows) {
     EXPECT_EQ(view->oreEquipArr.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(view->items[static_cast<size_t>(i)]->equipID, five[static_cast<size_t>(i)].id);
+}
+
+TEST_F(OreMineTest, EachRowNamesItsWeaponInTheLanguageInUse) {
+    OreView* view = Open();
+    EquipList glaive = OreWeapons().front();
+    glaive.id = 15802;
+    glaive.equipName = "Twin War Glaive";
+    view->ShowEquips({glaive});
+    OreListItem* row = view->items[0].get();
+    ASSERT_NE(row->weaponName, nullptr);
+    EXPECT_EQ(row->weaponName->text, "Twin War Glaive");
+    LanguageMgr::Instance()->SetCountry(Country::German);
+    OreViewCtrl::Instance()->SetLanguage();
+    EXPECT_EQ(row->weaponName->text, "Doppelte Kriegsglefe");
+    LanguageMgr::Instance()->SetCountry(Country::English);
 }
 
 TEST_F(OreMineTest, AScreenDisposedMidScatterPaysNothingMoreAndDoesNotCrash) {

@@ -9,6 +9,7 @@
 #include "config/LanguageMgr.h"
 #include "economy/SceneEquipViewCtrl.h"
 #include "economy/SingInViewCtrl.h"
+#include "economy/WeaponTexts.h"
 #include "frame/MessageCtrl.h"
 #include "gameplay/GameLogic.h"
 #include "platform/render/TextLayout.h"
@@ -114,7 +115,7 @@ TEST_F(SceneEquipTest, TheFirstFrameAlreadyDescribesTheEquippedWeapon) {
         SceneEquipView* view = View();
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->BeChecked, Cell(weapon)) << "the glide is over already: nothing to see";
-        const SceneEquipTexts texts = SceneEquipTextsOf(weapon);
+        const WeaponTexts texts = WeaponTextsOf(weapon);
         EXPECT_EQ(view->name->text, texts.name);
         EXPECT_EQ(view->describe->text, texts.describe);
         EXPECT_TRUE(Shown(view->equiped));

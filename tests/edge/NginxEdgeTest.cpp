@@ -244,6 +244,24 @@ TEST_F(ServeOwn, ThePageIsServedWithItsTypesAndIsolated) {
     EXPECT_EQ(plain.Header("location"), server.Base() + "/play/");
 }
 
+TEST_F(ServeOwn, APortAlreadyTakenIsReportedAndTheServerThereGoesOn) {
+    ASSERT_TRUE(Start());
+    const std::string url = server.Base() + SignedPath("2210.mp3", ServerStamp(), keyA);
+    ASSERT_EQ(Fetch(url).code, 200);
+    // A second server on the same port, from a prefix of its own.
+    auto args = Options();
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--port") args[i + 1] = std::to_string(server.port);
+        if (args[i] == "--ports-file") args[i + 1] = (scratch.Path() / "second.ports").string();
+    }
+    args.insert(args.begin(), {ServeScript(), "start"});
+    args.insert(args.end(), {"--prefix", (scratch.Path() / "second").string()});
+    EXPECT_EQ(nettest::RunProgram(args), 1);
+    EXPECT_FALSE(fs::exists(scratch.Path() / "second.ports"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "second" / "nginx.pid"));
+    EXPECT_EQ(Fetch(url).code, 200);
+}
+
 TEST_F(ServeOwn, CheckValidatesTheConfigurationAndItsFiles) {
     auto with = [&](const std::string& option, const std::string& value) {
         auto args = Options();

@@ -87,7 +87,7 @@ TEST_F(FxPicture, BillboardsLinesAndCanvasParticlesAreDrawn) {
     Node* ring = canvas->AddChild("BS_UIEffect_Bar_001");
     ring->SetLayer(kLayerUI);
     auto* rt = ring->AddComponent<RectTransform>();
-    rt->sizeDelta = {10, 10};
+    rt->SetSizeDelta(glm::vec2{10, 10});
     rt->SetAnchoredPosition({0, 500});
     auto* ring2d = ring->AddComponent<ParticleSystem>();
     ring2d->playOnAwake = false;

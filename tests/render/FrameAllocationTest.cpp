@@ -30,7 +30,7 @@ Node* Widget(Node* parent, glm::vec2 pos, glm::vec2 size) {
     Node* n = parent->AddChild("w");
     n->SetLayer(kLayerUI);
     auto* rt = n->AddComponent<RectTransform>();
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return n;
 }

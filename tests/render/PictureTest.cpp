@@ -170,7 +170,7 @@ class GlScene : public ::testing::Test {
         Node* n = parent->AddChild(name);
         n->SetLayer(kLayerUI);
         auto* rt = n->AddComponent<RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(pos);
         return n;
     }

@@ -48,10 +48,9 @@ TEST_F(RectTransformTest, AnchorsPivotAndPositionPlaceTheNode) {
     for (const auto& c : cases) {
         Node* n = root->AddChild("n");
         auto* rt = n->AddComponent<RectTransform>();
-        rt->anchorMin = c.anchorMin;
-        rt->anchorMax = c.anchorMax;
-        rt->pivot = c.pivot;
-        rt->sizeDelta = c.sizeDelta;
+        rt->SetAnchors(c.anchorMin, c.anchorMax);
+        rt->SetPivot(c.pivot);
+        rt->SetSizeDelta(c.sizeDelta);
         rt->SetAnchoredPosition(c.anchored);
         EXPECT_FLOAT_EQ(n->LocalPosition().x, c.expectPos.x);
         EXPECT_FLOAT_EQ(n->LocalPosition().y, c.expectPos.y);
@@ -67,7 +66,7 @@ TEST_F(RectTransformTest, SetSizeAndPlainNodesInheritTheParentRect) {
     auto* rt = child->AddComponent<RectTransform>();
     rt->StretchToParent();
     EXPECT_FLOAT_EQ(rt->Size().x, 720.0f);
-    rt->anchorMin = rt->anchorMax = glm::vec2(0.5f);
+    rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
     rt->SetSize({300, 200});
     EXPECT_FLOAT_EQ(rt->Size().x, 300.0f);
     rt->SetAnchoredPosition({-5000, -5000});  // hidden screens park their anchored position

@@ -62,7 +62,7 @@ TEST_F(TemplateTest, InstancesAreIndependentCopiesLaidOutUnderTheirParent) {
     ASSERT_TRUE(t);
     auto parent = Node::Create("Parent");
     auto* rt = parent->AddComponent<platform::RectTransform>();
-    rt->sizeDelta = {400, 800};
+    rt->SetSizeDelta(glm::vec2{400, 800});
     Node* a = t->Instantiate(parent.get());
     Node* b = t->Instantiate(parent.get());
     ASSERT_NE(a, nullptr);

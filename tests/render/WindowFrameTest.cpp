@@ -97,7 +97,7 @@ class WindowFrame : public ::testing::Test {
         Node* n = parent->AddChild("w");
         n->SetLayer(kLayerUI);
         auto* rt = n->AddComponent<RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(pos);
         n->AddComponent<Image>()->color = color;
         return n;

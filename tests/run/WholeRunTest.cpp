@@ -134,6 +134,22 @@ TEST_F(WholeRun, ANewPlayersFirstMinutes) {
     EXPECT_EQ(next.code, 0) << next.out << FirstError(next.log);
 }
 
+// A song unlocked by a rewarded ad, from a song server that answers after 5 s: the download
+// screen is up at once (tests/run/walks/ad-song-loading.txt), not after the server answers.
+TEST_F(WholeRun, ASongUnlockedByAnAdFromASlowServerShowsItsLoadingScreenAtOnce) {
+    nettest::CdnProcess slow;
+    std::string error;
+    ASSERT_TRUE(
+        slow.Start({"--cert", certs.cert.string(), "--cert-key", certs.key.string(), "--delay-ms", "5000"},
+                   scratch->Path(), &error))
+        << error;
+    const fs::path walk = fs::path(CADENCE_SOURCE_DIR) / "tests/run/walks/ad-song-loading.txt";
+    const GameRun run =
+        Play("--skip-tutorial --script " + walk.string(), FreshData("adsong"), true, slow.Port());
+    EXPECT_EQ(run.code, 0) << run.out << FirstError(run.log);
+    EXPECT_NE(run.out.find("scenario passed"), std::string::npos) << run.out;
+}
+
 TEST_F(WholeRun, BadSongsGetTheirExitCodes) {
     const GameRun unknown = Play("--song 123456", FreshData("bad"));
     EXPECT_EQ(unknown.code, 2);

@@ -132,6 +132,20 @@ TEST(ScriptCommandLine, MissingFileAndClashingOptionsExitTwo) {
     }
 }
 
+// The address sanitizer reserves terabytes of address space for itself: no address-space
+// limit there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryBound = "";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr const char* kMemoryBound = "";
+#else
+constexpr const char* kMemoryBound = "ulimit -v 4000000; ";
+#endif
+#else
+constexpr const char* kMemoryBound = "ulimit -v 4000000; ";
+#endif
+
 TEST(ScriptCommandLine, OnlyARegularFileOfAFewMegabytesIsRead) {
     testing_support::TempDir dir;
     const fs::path fifo = dir.Path() / "pipe";
@@ -153,10 +167,11 @@ TEST(ScriptCommandLine, OnlyARegularFileOfAFewMegabytesIsRead) {
           Case{fifo, "the scenario is not a regular file"}, Case{big, "the scenario is larger than 4 MiB"}}) {
         // Bounded in time and memory, so that a reader without limits fails here instead of
         // taking the machine.
-        const std::string command = "ulimit -v 4000000; timeout 60 " + std::string(CADENCE_BINARY_DIR) +
-                                    "/cadence --headless --data-dir " + (dir.Path() / "data").string() +
-                                    " --script " + c.script.string() + " >" + (dir.Path() / "out").string() +
-                                    " 2>" + (dir.Path() / "err").string() + " </dev/null";
+        const std::string command = std::string(kMemoryBound) + "timeout 60 " +
+                                    std::string(CADENCE_BINARY_DIR) + "/cadence --headless --data-dir " +
+                                    (dir.Path() / "data").string() + " --script " + c.script.string() + " >" +
+                                    (dir.Path() / "out").string() + " 2>" + (dir.Path() / "err").string() +
+                                    " </dev/null";
         const int status = std::system(command.c_str());
         const std::string err = ReadFile(dir.Path() / "err");
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.script << ": " << status << err;

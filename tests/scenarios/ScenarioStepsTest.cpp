@@ -122,6 +122,13 @@ const StepCase kCases[] = {
      "not so within 0.25 s: it is visible"},
     {"WaitUntilStateTimesOut", "wait until state BlockRun within 0.1s\n", 1, "the state is Wind"},
     {"CheckVisibleOnAHiddenScreen", "check visible TipsView\n", 1, "there is no such node"},
+    // A 3-D node is seen through the cameras: one without a drawn mesh never is.
+    {"CheckVisibleOnA3DNodeWithoutAMesh", "check visible MainScript/CameraParent\n", 1,
+     "it is without a mesh that is drawn"},
+    {"CheckMusicSaysWhatTheSourcePlays", "check music 2209\n", 1, "the music source plays"},
+    {"WaitUntilMusicTimesOut", "wait until music 2209 within 0.1s\n", 1,
+     "not so within 0.1 s: the music source plays"},
+    {"CheckMusicNeedsAName", "check music\n", 2, "a clip's name or none"},
     {"StopsAtTheFirstFailure",
      "check state Pause\n"
      "check state Wind\n",

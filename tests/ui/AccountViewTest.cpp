@@ -149,11 +149,16 @@ TEST_F(AccountViewTest, SettlingPaysTheRunOnceAndRecordsItForTheSongPlayed) {
     EXPECT_TRUE(Shown(View()->Stars[1]));
     EXPECT_FALSE(Shown(View()->Stars[2]));
 
-    // A worse run later: the line still shows the stored best, and +0 pays and logs nothing.
+    // A worse run later: the line shows the stored best, not as a new one, and +0 pays and
+    // logs nothing.
     AccountViewCtrl::Instance()->DisposeFrom();
     Run(2209, 0, 0, 0);
     AccountViewCtrl::Instance()->OpenFrom();
-    EXPECT_EQ(View()->bestScore->text, "NEW BEST SCORE:420");
+    EXPECT_EQ(View()->bestScore->text, "BEST SCORE:420");
+    // The third statistic row says what it counts.
+    auto* blocksLabel = View()->FindCom<platform::Text>("songLines/prefect/label");
+    ASSERT_NE(blocksLabel, nullptr);
+    EXPECT_EQ(blocksLabel->text, "Blocks hit");
     EXPECT_EQ(View()->diamonText->text, "+0");
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::Account);  // no fly-in to take it over
     EXPECT_EQ(user->GetAllGold(), before + 68);
@@ -379,7 +384,7 @@ TEST_F(AccountViewTest, RightToLeftLanguagesReadTheStatisticsFromTheRight) {
         const bool rtl = country == Country::Arabic;
         EXPECT_EQ(label->alignment,
                   rtl ? platform::TextAnchor::MiddleRight : platform::TextAnchor::MiddleLeft);
-        EXPECT_EQ(value->pivot.x, rtl ? 0.0f : 1.0f);
+        EXPECT_EQ(value->Pivot().x, rtl ? 0.0f : 1.0f);
         EXPECT_EQ(label->text, rtl ? "كومبو" : "Combo");
         AccountViewCtrl::Instance()->DisposeFrom();
     }

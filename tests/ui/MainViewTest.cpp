@@ -14,6 +14,7 @@
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
 #include "economy/EquipViewCtrl.h"
+#include "economy/SingInViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
 #include "frame/PoolMgr.h"
@@ -22,6 +23,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/headless/HeadlessTap.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
@@ -30,6 +32,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
+#include "save/SingInDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
@@ -234,6 +237,40 @@ TEST_F(MainViewTest, BackClosesTheTopDialogAndDoesNothingOnTheMenu) {
     ui->Frames(2);
     EXPECT_FALSE(Shown(UIView::CoinsView));
     EXPECT_TRUE(View()->IsShown());
+}
+
+// After the boot the sign-in dialog is one tap away: the button shows the day a claim takes
+// and a mark while it is due, and opens the dialog whether or not it is.
+TEST_F(MainViewTest, TheSignInButtonShowsTheDayAndOpensTheDialogAtAnyTime) {
+    const int64_t noon = platform::LocalToUnix(platform::DateTime{2026, 6, 10, 12, 0, 0});
+    platform::SetWallClockForTest(noon * 1000);
+    SingInData& record = SingInDataCtrl::Instance()->data();
+    struct Case {
+        int day;
+        int64_t lastClaim;
+        const char* shown;
+        bool due;
+    };
+    for (const Case& c : {Case{3, noon - 86400, "4", true}, Case{3, noon - 3600, "3", false},
+                          Case{7, noon - 86400, "1", true}, Case{0, 0, "1", true}}) {
+        SCOPED_TRACE(std::string(c.shown) + (c.due ? " due" : ""));
+        record.day = c.day;
+        record.lastSingInTime = c.lastClaim;
+        ui->Frames(65);  // the button looks again every second
+        ASSERT_NE(View()->singInDay, nullptr);
+        EXPECT_EQ(View()->singInDay->text, c.shown);
+        ASSERT_NE(View()->singInDue, nullptr);
+        EXPECT_EQ(View()->singInDue->ActiveSelf(), c.due);
+        Tap("Top/SingIn");
+        EXPECT_TRUE(Shown(UIView::SingInView));
+        SingInViewCtrl::Instance()->DisposeFrom();
+        ui->Frames(2);
+    }
+    LanguageMgr::Instance()->m_Country = Country::German;
+    Ctrl()->SetLanguage();
+    EXPECT_EQ(View()->singInTitle->text, LanguageMgr::Instance()->GetString(LanguageID::daily_day));
+    LanguageMgr::Instance()->m_Country = Country::English;
+    platform::ClearWallClockForTest();
 }
 
 TEST_F(MainViewTest, ShapesWrapToTheTopAndAtMostTwoStarsStartEveryFiveSeconds) {

@@ -128,12 +128,12 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
     Open();
 
     const RowCase cases[] = {
-        {2210, "PlayBtn", false, true, 0, "", "01", "SIMPLE"},
-        {2209, "PlayBtn", false, true, 0, "hot", "02", "SIMPLE"},
-        {2211, "BuyGoldBtn", true, false, 0, "", "01", "NORMAL"},  // theme 3 shows "01"
-        {2212, "ADBtn", true, false, 0, "hot", "04", "NORMAL"},
-        {2213, "PlayBtn", false, true, 0, "sole", "02", "SIMPLE"},
-        {2214, "PlayBtn", false, true, 2, "", "01", "NORMAL"},
+        {2210, "PlayBtn", false, true, 0, "", "01", "Simple"},
+        {2209, "PlayBtn", false, true, 0, "hot", "02", "Simple"},
+        {2211, "BuyGoldBtn", true, false, 0, "", "01", "Normal"},  // theme 3 shows "01"
+        {2212, "ADBtn", true, false, 0, "hot", "04", "Normal"},
+        {2213, "PlayBtn", false, true, 0, "sole", "02", "Simple"},
+        {2214, "PlayBtn", false, true, 2, "", "01", "Normal"},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.id);
@@ -152,6 +152,9 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
         EXPECT_EQ(Shown(RowPath(c.id, "upRightTip")), *c.badge != 0);
         if (*c.badge) {
             EXPECT_EQ(SpriteName(row->upRightTip), c.badge);
+            // The word rides on the pill as text, so it can be translated.
+            EXPECT_EQ(row->upRightTip->GetNode()->Find("Label")->GetComponent<platform::Text>()->text,
+                      std::string(c.badge) == "hot" ? "Hot" : "New");
         }
         EXPECT_EQ(SpriteName(row->songState), c.effect);
         EXPECT_EQ(row->levelText->text, c.label);
@@ -166,6 +169,20 @@ TEST_F(SongListTest, EachRowShowsItsLockStateBadgeEffectAndLabel) {
     EXPECT_EQ(Ctrl()->GetSongItemByID(2210)->levelText->color,
               glm::vec4(71 / 255.0f, 222 / 255.0f, 1.0f, 1.0f));
     EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->levelText->color, glm::vec4(1.0f, 1.0f, 35 / 255.0f, 1.0f));
+
+    // In another language the badges speak it too.
+    LanguageMgr::Instance()->SetCountry(Country::Japanese);
+    Ctrl()->SetLanguage();
+    EXPECT_EQ(Ctrl()->GetSongItemByID(2211)->levelText->text, "ノーマル");
+    EXPECT_EQ(Ctrl()
+                  ->GetSongItemByID(2209)
+                  ->upRightTip->GetNode()
+                  ->Find("Label")
+                  ->GetComponent<platform::Text>()
+                  ->text,
+              "人気");
+    LanguageMgr::Instance()->SetCountry(Country::English);
+    Ctrl()->SetLanguage();
 }
 
 TEST_F(SongListTest, AnUnknownLabelOrAMissingCoverIsLoggedAndKeepsTheTemplateLook) {

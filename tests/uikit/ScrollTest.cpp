@@ -27,8 +27,8 @@ struct ScrollTest : ::testing::Test {
         viewport->AddComponent<Mask>();
         Node* content = stage.Panel(viewport, "Content", {0, 0}, {400, height}, false);
         auto* rt = content->GetComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-        rt->pivot = {0.5f, 1.0f};
+        rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rt->SetPivot({0.5f, 1.0f});
         auto* sr = scroll->AddComponent<T>();
         sr->horizontal = false;
         stage.Layout();
@@ -122,7 +122,7 @@ TEST_F(ScrollTest, RecyclingListKeepsTheVisibleRowsWhileScrollingAThousand) {
     EXPECT_EQ(list->VisibleCount(), visible);
     EXPECT_EQ(list->CreatedRowCount(), visible);
     EXPECT_EQ(binds, visible);
-    EXPECT_FLOAT_EQ(list->ContentRect()->sizeDelta.y, 100000.0f);
+    EXPECT_FLOAT_EQ(list->ContentRect()->SizeDelta().y, 100000.0f);
 
     std::set<int> seenFirst;
     for (int frame = 0; frame < 430; ++frame) {

@@ -52,7 +52,7 @@ class UiStage {
         Node* n = parent->AddChild(name);
         n->SetLayer(kLayerUI);
         auto* rt = n->AddComponent<RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(pos);
         if (image) n->AddComponent<Image>();
         return n;

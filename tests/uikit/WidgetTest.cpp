@@ -136,8 +136,7 @@ TEST_F(WidgetTest, SliderFollowsPressAndDragAndReportsChanges) {
     Node* node = stage.Panel(stage.canvas, "Slider", {0, 0}, {400, 40});
     Node* fillArea = stage.Panel(node, "Fill Area", {0, 0}, {400, 40}, false);
     Node* fill = stage.Panel(fillArea, "Fill", {0, 0}, {0, 0});
-    fill->GetComponent<RectTransform>()->anchorMin = {0, 0};
-    fill->GetComponent<RectTransform>()->anchorMax = {0, 1};
+    fill->GetComponent<RectTransform>()->SetAnchors({0, 0}, {0, 1});
     Node* area = stage.Panel(node, "Handle Slide Area", {0, 0}, {400, 40}, false);
     stage.Panel(area, "Handle", {0, 0}, {20, 40});
     auto* slider = node->AddComponent<Slider>();
@@ -160,9 +159,9 @@ TEST_F(WidgetTest, SliderFollowsPressAndDragAndReportsChanges) {
     EXPECT_EQ(seen, (std::vector<float>{30.0f, 5.0f, 0.0f}));
     // The visuals follow the value.
     slider->SetValue(10.0f);
-    EXPECT_FLOAT_EQ(fill->GetComponent<RectTransform>()->anchorMax.x, 0.25f);
+    EXPECT_FLOAT_EQ(fill->GetComponent<RectTransform>()->AnchorMax().x, 0.25f);
     auto* handle = area->Find("Handle")->GetComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(handle->anchorMin.x, 0.25f);
+    EXPECT_FLOAT_EQ(handle->AnchorMin().x, 0.25f);
     // Not interactable: presses change nothing.
     slider->SetInteractable(false);
     stage.Tap(UiStage::Screen({190, 0}));

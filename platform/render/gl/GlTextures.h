@@ -20,7 +20,8 @@ class TextureCache {
     GLuint Glyphs() const { return glyphs_; }
 
     // A PNG file (white when it cannot be read, warned once).
-    GLuint ForFile(const std::filesystem::path& file, bool repeat);
+    // `rows` > 0 uploads only the picture's first rows (an atlas cut below its sprites).
+    GLuint ForFile(const std::filesystem::path& file, bool repeat, int rows = 0);
     // A resource path ("Textures/road"); white when empty or missing.
     GLuint ForResource(const std::string& resourcePath);
 

@@ -93,7 +93,7 @@ void AddImage(const Image& img, const glm::mat4& m, const UiRect& rect, UiState&
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
     if (!forMask) ++stats.graphics;
     const Sprite* sprite = img.sprite.get();
-    GLuint tex = sprite && sprite->texture ? textures.ForFile(sprite->texture->file, false) : 0;
+    GLuint tex = sprite && sprite->texture ? textures.ForFile(sprite->texture->file, false, sprite->texture->height) : 0;
     UiMode mode = sprite ? UiMode::Sprite : UiMode::Solid;
     batch.Use(tex, img.maskable, st);
     // uv0 lower-left, uv1 upper-right of the sprite (the picture's rows run downwards).

@@ -10,6 +10,14 @@
 #include "platform/scene/Node.h"
 
 namespace platform::gl {
+namespace {
+
+// A mesh this small is kept on the CPU and may share a draw call with other small meshes.
+constexpr size_t kMergeableVertices = 2048;
+// The most vertices one merged draw call writes each frame.
+constexpr size_t kMergedVertices = 16384;
+
+}  // namespace
 
 bool SphereVisible(const glm::mat4& vp, glm::vec3 c, float r) {
     // Planes from the combined matrix; a sphere wholly outside one plane is culled.
@@ -44,6 +52,23 @@ bool MeshPass::Init(std::string* error, TextureCache& textures, RenderStats& sta
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
     glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glGenBuffers(1, &batchIbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, uv)));
+    // The model matrix stays the identity (attributes 3 to 6 read their constant values); the
+    // colour comes with each vertex.
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, color)));
+    glBindVertexArray(0);
     return true;
 }
 
@@ -66,6 +91,10 @@ const MeshPass::GpuMesh& MeshPass::MeshFor(const MeshRenderer& r) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
+    if (data.vertices.size() <= kMergeableVertices) {
+        g.vertices = data.vertices;
+        g.indices = data.indices;
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           BufferOffset(offsetof(MeshVertex, position)));
@@ -114,9 +143,9 @@ void MeshPass::Collect(const Camera& cam, const glm::mat4& viewProj,
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.material != b.material) return a.material < b.material;
         if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.order < b.order;
     });
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
@@ -152,12 +181,15 @@ void MeshPass::DrawItems(const std::vector<Item>& items) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                  instances_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    auto sameLook = [&](size_t a, size_t b) {
+        return items[a].material == items[b].material && items[a].texture == items[b].texture;
+    };
     for (size_t i = 0; i < items.size();) {
+        // The run of one material and texture, and within it the run of one mesh.
+        size_t end = i + 1;
+        while (end < items.size() && sameLook(end, i)) ++end;
         size_t j = i + 1;
-        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
-               items[j].texture == items[i].texture) {
-            ++j;
-        }
+        while (j < end && items[j].mesh == items[i].mesh) ++j;
         const Item& first = items[i];
         const Material& mat = *first.material;
         if (mat.blend == Blend::Additive) {
@@ -169,6 +201,10 @@ void MeshPass::DrawItems(const std::vector<Item>& items) {
         glUniform4f(uUv_, mat.mainTextureOffset.x, mat.mainTextureOffset.y, mat.mainTextureScale.x,
                     mat.mainTextureScale.y);
         glBindTexture(GL_TEXTURE_2D, first.texture);
+        if (j < end && DrawMerged(items, i, end)) {
+            i = end;
+            continue;
+        }
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         size_t base = i * sizeof(Instance);
@@ -185,6 +221,43 @@ void MeshPass::DrawItems(const std::vector<Item>& items) {
         i = j;
     }
     glBindVertexArray(0);
+}
+
+bool MeshPass::DrawMerged(const std::vector<Item>& items, size_t from, size_t to) {
+    size_t vertexCount = 0;
+    for (size_t i = from; i < to; ++i) {
+        const GpuMesh& mesh = *items[i].mesh;
+        if (mesh.vertices.empty()) return false;
+        vertexCount += mesh.vertices.size();
+    }
+    if (vertexCount > kMergedVertices) return false;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    for (size_t i = from; i < to; ++i) {
+        const GpuMesh& mesh = *items[i].mesh;
+        const glm::mat4& m = items[i].instance.model;
+        const glm::mat3 turn(m);
+        const glm::vec4 color = items[i].instance.color;
+        const auto base = static_cast<uint32_t>(batchVertices_.size());
+        for (const MeshVertex& v : mesh.vertices) {
+            batchVertices_.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), turn * v.normal, v.uv, color});
+        }
+        for (uint32_t index : mesh.indices) batchIndices_.push_back(base + index);
+    }
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(BatchVertex)),
+                 batchVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(uint32_t)),
+                 batchIndices_.data(), GL_STREAM_DRAW);
+    glVertexAttrib4f(3, 1.0f, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(4, 0.0f, 1.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(5, 0.0f, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib4f(6, 0.0f, 0.0f, 0.0f, 1.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_->drawCalls;
+    stats_->triangles += static_cast<int>(batchIndices_.size() / 3);
+    return true;
 }
 
 }  // namespace platform::gl

@@ -1,7 +1,9 @@
 #pragma once
 // The mesh pass of a camera: mesh renderers of its layers, culled against its frustum;
-// opaque ones sorted and instanced by mesh, material and texture, transparent and additive
-// ones back to front.
+// opaque ones sorted by material and texture, transparent and additive ones back to front.
+// Neighbours of one material and texture draw in one call: copies of one mesh instanced, and
+// small meshes of several kinds (the parts of the hand and of the weapon) put into one
+// vertex stream already in world space.
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -44,6 +47,15 @@ class MeshPass {
         GLsizei count = 0;
         glm::vec3 center{0.0f};
         float radius = 0.0f;
+        // Kept on the CPU for small meshes only, so that they can share one draw call.
+        std::vector<MeshVertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    struct BatchVertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec2 uv;
+        glm::vec4 color;
     };
     struct Instance {
         glm::mat4 model;
@@ -60,10 +72,16 @@ class MeshPass {
 
     const GpuMesh& MeshFor(const MeshRenderer& r);
     void DrawItems(const std::vector<Item>& items);
+    // Draws items [from, to) (one material and texture, meshes of more than one kind) as one
+    // stream in world space; false when they are too many or too large for it.
+    bool DrawMerged(const std::vector<Item>& items, size_t from, size_t to);
 
     GLuint program_ = 0;
     GLint uViewProj_ = -1, uUv_ = -1, uLit_ = -1, uLight_ = -1;
     GLuint instanceVbo_ = 0;
+    GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
+    std::vector<BatchVertex> batchVertices_;
+    std::vector<uint32_t> batchIndices_;
     TextureCache* textures_ = nullptr;
     RenderStats* stats_ = nullptr;
     std::unordered_map<std::string, GpuMesh> meshes_;
