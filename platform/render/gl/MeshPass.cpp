@@ -158,6 +158,28 @@ void MeshPass::Collect(const Camera& cam, const glm::mat4& viewProj,
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
+    // Additive meshes add up the same in any order (depth is not written while blending), so
+    // within each stretch of them between two alpha-blended ones they are grouped by look, and
+    // the glows of one kind draw in one call.
+    auto additive = [](const Item& it) { return it.material->blend == Blend::Additive; };
+    for (auto first = blended_.begin(); first != blended_.end();) {
+        if (!additive(*first)) {
+            ++first;
+            continue;
+        }
+        auto last = first;
+        while (last != blended_.end() && additive(*last) &&
+               last->material->renderQueue == first->material->renderQueue) {
+            ++last;
+        }
+        std::sort(first, last, [](const Item& a, const Item& b) {
+            if (a.material != b.material) return a.material < b.material;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.order < b.order;
+        });
+        first = last;
+    }
 }
 
 void MeshPass::DrawOpaque(const glm::mat4& viewProj) {
