@@ -264,7 +264,8 @@ void MeshPass::DrawInstanced(const std::vector<Item>& items, size_t from, size_t
     }
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           BufferOffset(base + offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(to - from));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(to - from));
     ++stats_->drawCalls;
     stats_->triangles += mesh.count / 3 * static_cast<int>(to - from);
 }
