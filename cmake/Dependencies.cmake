@@ -19,6 +19,7 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(SPDLOG REQUIRED IMPORTED_TARGET spdlog)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng16)
 
 # Build-time content tools.
 pkg_check_modules(FLUIDSYNTH IMPORTED_TARGET fluidsynth)
@@ -35,7 +36,7 @@ add_library(cadence::platform_deps ALIAS cadence_platform_deps)
 target_link_libraries(cadence_platform_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ
   PkgConfig::FRIBIDI PkgConfig::FONTCONFIG PkgConfig::MPG123 PkgConfig::CURL
-  PkgConfig::CRYPTO PkgConfig::SQLITE PkgConfig::SPDLOG Threads::Threads)
+  PkgConfig::CRYPTO PkgConfig::SQLITE PkgConfig::SPDLOG PkgConfig::LIBPNG Threads::Threads)
 if(STB_INCLUDE_DIR)
   target_include_directories(cadence_platform_deps INTERFACE ${STB_INCLUDE_DIR})
 endif()

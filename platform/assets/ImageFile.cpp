@@ -13,18 +13,74 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <png.h>
+
+#include <algorithm>
+
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
 
-std::optional<ImagePixels> ReadPng(const std::filesystem::path& file) {
+namespace {
+
+struct PngFile {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngFile() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file) std::fclose(file);
+    }
+};
+
+// Row by row with libpng: only the rows kept are ever held, where a whole decode holds the
+// compressed rows, the picture and a copy of it at once (48 MiB for a 2048-square atlas).
+// False for what this reader leaves to the whole decode (interlaced pictures, errors).
+bool ReadRows(const std::filesystem::path& path, int maxRows, ImagePixels& image) {
+    PngFile f;
+    f.file = std::fopen(path.c_str(), "rb");
+    if (!f.file) return false;
+    f.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!f.png) return false;
+    f.info = png_create_info_struct(f.png);
+    if (!f.info) return false;
+    if (setjmp(png_jmpbuf(f.png))) return false;
+    png_init_io(f.png, f.file);
+    png_read_info(f.png, f.info);
+    if (png_get_interlace_type(f.png, f.info) != PNG_INTERLACE_NONE) return false;
+    const int colour = png_get_color_type(f.png, f.info);
+    if (png_get_bit_depth(f.png, f.info) == 16) png_set_strip_16(f.png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(f.png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(f.png);
+    if (png_get_bit_depth(f.png, f.info) < 8) png_set_expand(f.png);
+    if (png_get_valid(f.png, f.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(f.png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(f.png, f.info, PNG_INFO_tRNS))
+        png_set_filler(f.png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(f.png, f.info);
+    const auto width = static_cast<int>(png_get_image_width(f.png, f.info));
+    const auto height = static_cast<int>(png_get_image_height(f.png, f.info));
+    if (png_get_rowbytes(f.png, f.info) != static_cast<size_t>(width) * 4) return false;
+    const int rows = maxRows > 0 ? std::min(maxRows, height) : height;
+    image.width = width;
+    image.height = rows;
+    image.rgba.resize(static_cast<size_t>(width) * rows * 4);
+    for (int y = 0; y < rows; ++y) png_read_row(f.png, &image.rgba[static_cast<size_t>(y) * width * 4], nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<ImagePixels> ReadPng(const std::filesystem::path& file, int maxRows) {
+    if (ImagePixels rows; ReadRows(file, maxRows, rows)) return rows;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) return std::nullopt;
     ImagePixels image;
     image.width = w;
-    image.height = h;
-    image.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    image.height = maxRows > 0 ? std::min(maxRows, h) : h;
+    image.rgba.assign(data, data + static_cast<size_t>(w) * image.height * 4);
     stbi_image_free(data);
     return image;
 }

@@ -17,7 +17,9 @@ struct ImagePixels {
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-std::optional<ImagePixels> ReadPng(const std::filesystem::path& file);
+// With `maxRows` > 0 only the picture's first rows are read (the rest is never decoded), and
+// `height` says how many came.
+std::optional<ImagePixels> ReadPng(const std::filesystem::path& file, int maxRows = 0);
 bool WritePng(const std::filesystem::path& file, const ImagePixels& image);
 
 }  // namespace platform

@@ -280,6 +280,7 @@ class TextEngine {
             // out again, since its texture coordinates follow the height.
             atlasRows *= 2;
             atlas.resize(static_cast<size_t>(kAtlasSize) * atlasRows, 0);
+            Logf(LogLevel::Info, kTag, "glyph atlas grown to {} x {}", kAtlasSize, atlasRows);
             ++generation;
             ++revision;
         }

@@ -59,10 +59,8 @@ GLuint TextureCache::ForFile(const std::filesystem::path& file, bool repeat, int
     // Looked up by the path's own string: a frame of sprites builds no keys.
     if (auto it = files_.find(file.native()); it != files_.end()) return it->second;
     GLuint t = white_;
-    if (auto image = ReadPng(file)) {
-        // Rows are stored top first, so the first `rows` of them are one contiguous block.
-        const int height = rows > 0 ? std::min(rows, image->height) : image->height;
-        t = Make(image->width, height, image->rgba.data(), repeat);
+    if (auto image = ReadPng(file, rows)) {
+        t = Make(image->width, image->height, image->rgba.data(), repeat);
     } else {
         Logf(LogLevel::Warning, "render", "cannot read picture {}", file.string());
     }
