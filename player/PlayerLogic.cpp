@@ -9,6 +9,7 @@
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "gameplay/StrikeLog.h"
 #include "music/AudioMgr.h"
 #include "music/ShotName.h"
 #include "platform/backend/Keys.h"
@@ -218,6 +219,7 @@ void PlayerLogic::CheckBullet(BlockBase* block) {
         }
         if (dx > bulletHitDisX || dy > bulletHitDisY) return;
         ++TotalBlockCount;
+        NoteStrike(StrikeKind::Strike, *block);
         GameRunViewCtrl::Instance()->ShakeSlight();
         BlockLogic::Instance()->UpdateBPM();
         AddCombo(block->entity_Type() != Entity_Type::LongBlock);

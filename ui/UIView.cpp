@@ -3,7 +3,7 @@
 #include <array>
 
 std::string_view UIViewName(UIView id) {
-    static constexpr std::array<std::string_view, 40> kNames{"None",
+    static constexpr std::array<std::string_view, 41> kNames{"None",
                                                              "MainView",
                                                              "SongView",
                                                              "StartView",
@@ -42,7 +42,8 @@ std::string_view UIViewName(UIView id) {
                                                              "MatchingView",
                                                              "NoviceView",
                                                              "FruitView",
-                                                             "ConfirmView"};
+                                                             "ConfirmView",
+                                                             "TimingView"};
     auto i = static_cast<size_t>(id);
     return i < kNames.size() ? kNames[i] : std::string_view();
 }

@@ -45,6 +45,7 @@ enum class UIView : int32_t {
     NoviceView = 37,
     FruitView = 38,
     ConfirmView = 39,
+    TimingView = 40,
 };
 
 // "TipsView" for UIView::TipsView; "" for a number outside the enumeration.
