@@ -69,8 +69,8 @@ void BM_BootProcessToFirstDrawnFrame(benchmark::State& state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         state.ResumeTiming();
-        const std::string cmd =
-            std::string(CADENCE_BINARY_DIR) + "/cadence --frames 1 --data-dir " + data.string() + " >/dev/null 2>&1";
+        const std::string cmd = std::string(CADENCE_BINARY_DIR) + "/cadence --frames 1 --data-dir " +
+                                data.string() + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the game did not draw its first frame");

@@ -73,7 +73,8 @@ std::shared_ptr<SpriteAtlas> ParseSpriteAtlas(std::string_view json,
         // The empty rows below the lowest sprite are not uploaded; two rows are kept under it
         // so that filtering at its lower edge still reads the transparent row it was packed on.
         float lowest = 0.0f;
-        for (const auto& [spriteName, sprite] : atlas->sprites) lowest = std::max(lowest, sprite->rect.y + sprite->rect.w);
+        for (const auto& [spriteName, sprite] : atlas->sprites)
+            lowest = std::max(lowest, sprite->rect.y + sprite->rect.w);
         if (!atlas->sprites.empty()) {
             const int rows = (static_cast<int>(std::ceil(lowest)) + 2 + 3) / 4 * 4;
             atlas->texture->height = std::clamp(rows, 1, atlas->texture->height);

@@ -66,7 +66,8 @@ bool ReadRows(const std::filesystem::path& path, int maxRows, ImagePixels& image
     image.width = width;
     image.height = rows;
     image.rgba.resize(static_cast<size_t>(width) * rows * 4);
-    for (int y = 0; y < rows; ++y) png_read_row(f.png, &image.rgba[static_cast<size_t>(y) * width * 4], nullptr);
+    for (int y = 0; y < rows; ++y)
+        png_read_row(f.png, &image.rgba[static_cast<size_t>(y) * width * 4], nullptr);
     return true;
 }
 

@@ -57,7 +57,8 @@ namespace {
 
 bool Near(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
-    const float tolerance = 1e-5f * std::max(1.0f, std::max(std::abs(b.x), std::max(std::abs(b.y), std::abs(b.z))));
+    const float tolerance =
+        1e-5f * std::max(1.0f, std::max(std::abs(b.x), std::max(std::abs(b.y), std::abs(b.z))));
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 

@@ -5,9 +5,9 @@
 
 #include "platform/assets/Template.h"
 #include "platform/core/Log.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/UiGeometry.h"
+#include "platform/uikit/UiLayout.h"
 
 namespace platform {
 

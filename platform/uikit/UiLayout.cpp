@@ -56,8 +56,10 @@ struct LayoutState {
     LayoutStats stats;
 };
 
+// Never destroyed: canvases held by static template caches unregister while the program
+// tears its statics down, after a destroyed state would be gone.
 LayoutState& State() {
-    static LayoutState state;
+    static LayoutState& state = *new LayoutState;
     return state;
 }
 
@@ -148,7 +150,8 @@ PlacementKey KeyOf(const CanvasEntry& e) {
         k.farClip = cam->farClip;
         const Node* camNode = cam->GetNode();
         const Node* node = c.GetNode();
-        if (camNode && camNode != node && node->Parent() != camNode) k.cameraTransform = camNode->TransformVersion();
+        if (camNode && camNode != node && node->Parent() != camNode)
+            k.cameraTransform = camNode->TransformVersion();
     }
     k.referenceResolution = c.referenceResolution;
     k.matchWidthOrHeight = c.matchWidthOrHeight;
@@ -200,8 +203,8 @@ void MarkLayoutDirty(Node* node) {
 
 void RegisterCanvas(Canvas* canvas) {
     LayoutState& s = State();
-    if (std::none_of(s.canvases.begin(), s.canvases.end(), [canvas](const CanvasEntry& e) { return e.canvas == canvas; }))
-    {
+    if (std::none_of(s.canvases.begin(), s.canvases.end(),
+                     [canvas](const CanvasEntry& e) { return e.canvas == canvas; })) {
         CanvasEntry entry;
         entry.canvas = canvas;
         s.canvases.push_back(entry);
@@ -269,7 +272,8 @@ void UpdateUiLayout(SceneGraph& graph) {
             s.work.push_back(Pending{std::move(h), depth});
         }
         s.pending.clear();
-        std::sort(s.work.begin(), s.work.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+        std::sort(s.work.begin(), s.work.end(),
+                  [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
         for (Pending& p : s.work) {
             Node* n = p.node.Get();
             if (!n || !n->LayoutPending()) continue;

@@ -153,16 +153,27 @@ TEST_F(LayoutPass, EditsLaidOutIncrementallyMatchAFullLayout) {
         Node* n = pick();
         auto* rt = n->GetComponent<RectTransform>();
         switch (random() % 6) {
-            case 0: rt->SetSizeDelta({value(-50, 50), value(-50, 50)}); break;
-            case 1: rt->SetAnchors({value(0, 0.5f), value(0, 0.5f)}, {value(0.5f, 1), value(0.5f, 1)}); break;
-            case 2: rt->SetPivot({value(0, 1), value(0, 1)}); break;
-            case 3: rt->SetAnchoredPosition(random() % 3 == 0 ? glm::vec2(kParkPosition) : glm::vec2(value(-9, 9), 0)); break;
+            case 0:
+                rt->SetSizeDelta({value(-50, 50), value(-50, 50)});
+                break;
+            case 1:
+                rt->SetAnchors({value(0, 0.5f), value(0, 0.5f)}, {value(0.5f, 1), value(0.5f, 1)});
+                break;
+            case 2:
+                rt->SetPivot({value(0, 1), value(0, 1)});
+                break;
+            case 3:
+                rt->SetAnchoredPosition(random() % 3 == 0 ? glm::vec2(kParkPosition)
+                                                          : glm::vec2(value(-9, 9), 0));
+                break;
             case 4: {
                 Node* to = pick();
                 if (to != n && !to->IsChildOf(n)) n->SetParent(to, false);
                 break;
             }
-            default: SetScreen({720, random() % 2 ? 1560 : 1280}); break;
+            default:
+                SetScreen({720, random() % 2 ? 1560 : 1280});
+                break;
         }
         Pass();
         const auto incremental = Positions();

@@ -62,15 +62,19 @@ bool MeshPass::Init(std::string* error, TextureCache& textures, RenderStats& sta
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, uv)));
     // The model matrix stays the identity (attributes 3 to 6 read their constant values); the
     // colour comes with each vertex.
     glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), BufferOffset(offsetof(BatchVertex, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          BufferOffset(offsetof(BatchVertex, color)));
     glBindVertexArray(0);
     return true;
 }
