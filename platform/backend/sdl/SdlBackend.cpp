@@ -12,6 +12,7 @@
 #include "platform/backend/Pointer.h"
 #include "platform/backend/WindowGeometry.h"
 #include "platform/backend/sdl/SdlAudioDriver.h"
+#include "platform/backend/sdl/SdlTarget.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 
@@ -53,9 +54,7 @@ class SdlBackend final : public Backend {
             w = static_cast<int>(std::lround(w * scale));
             h = static_cast<int>(std::lround(h * scale));
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        RequestGlAttributes();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -82,7 +81,7 @@ class SdlBackend final : public Backend {
         RememberRect();
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
-            if (error) *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
+            if (error) *error = std::string(GlContextName()) + " context: " + SDL_GetError();
             return false;
         }
         gWindow = window_;
@@ -115,6 +114,10 @@ class SdlBackend final : public Backend {
     void EndFrame() override {
         Present();
         if (frameClock_) return;
+        if (HostPacesFrames()) {
+            WaitForHostFrame();
+            return;
+        }
         if (std::max(1, TargetFrameRate()) != pacedFps_) ConfigurePacing();
         const Pacing before = pacer_.Mode();
         const double sleep = pacer_.AfterSwap(Seconds());

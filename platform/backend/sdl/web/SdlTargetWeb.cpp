@@ -1,0 +1,36 @@
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include "platform/backend/sdl/SdlTarget.h"
+
+namespace platform::sdl {
+namespace {
+
+// The frame loop stays one loop: at its end the stack unwinds (asyncify) and comes back on
+// the browser's next animation frame, so the page never blocks and frames keep the display's
+// beat. A hidden tab gets no animation frames; a timer keeps the game's pause path going.
+// clang-format off
+EM_ASYNC_JS(void, cadence_next_animation_frame, (), {
+    await new Promise(function(resolve) {
+        if (document.hidden) { setTimeout(resolve, 100); return; }
+        requestAnimationFrame(function() { resolve(); });
+    });
+});
+// clang-format on
+
+}  // namespace
+
+void RequestGlAttributes() {
+    // WebGL2, which the browser reports as OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+}
+
+const char* GlContextName() { return "WebGL2 (OpenGL ES 3.0)"; }
+
+bool HostPacesFrames() { return true; }
+
+void WaitForHostFrame() { cadence_next_animation_frame(); }
+
+}  // namespace platform::sdl
