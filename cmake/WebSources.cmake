@@ -7,6 +7,10 @@ set(CADENCE_DESKTOP_ONLY_SOURCES
   platform/render/FontLookup.cpp   # fontconfig; web/FontLookupWeb.cpp
   platform/backend/sdl/SdlTargetDesktop.cpp  # web/SdlTargetWeb.cpp
   platform/device/DesktopAppStore.cpp        # a child process; web/BrowserAppStore.cpp
+  platform/audio/AudioWorkers.cpp            # threads; web/AudioWorkersWeb.cpp
+  platform/store/DiskWriter.cpp              # a thread; web/DiskWriterWeb.cpp
+  platform/analytics/EventSinkThread.cpp     # a thread; web/EventSinkWeb.cpp
+  platform/ads/AdEventThread.cpp             # a thread; web/AdEventThreadWeb.cpp
 )
 
 function(cadence_select_platform_sources var)
