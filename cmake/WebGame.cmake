@@ -31,6 +31,7 @@ target_link_options(cadence PRIVATE
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXIT_RUNTIME=0
   --js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+  --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=cadence_sdl_runtime_deps
   "-sEXPORTED_RUNTIME_METHODS=callMain,FS"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
@@ -44,3 +45,5 @@ foreach(page_file ${page_files})
   get_filename_component(name ${page_file} NAME)
   configure_file(${page_file} ${CADENCE_PAGE_DIR}/${name} COPYONLY)
 endforeach()
+set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+                                                         ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js)

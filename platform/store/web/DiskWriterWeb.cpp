@@ -1,3 +1,5 @@
+#include <emscripten.h>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -8,10 +10,16 @@
 #include "platform/store/DiskWriter.h"
 
 // A page without threads: a job handed over runs at once on the main thread, after the jobs
-// before it. The page's files are in memory, so a write costs no wait for a disk; making them
-// survive the tab is the page's file system's sync.
+// before it. The page's files are in memory, so a write costs no wait for a disk; once the
+// jobs are done the page hands the data folder to IndexedDB (saves-pre.js).
 namespace platform {
 namespace {
+
+// clang-format off
+EM_JS(void, cadence_sync_saves, (), {
+    if (Module['cadenceSyncSaves']) Module['cadenceSyncSaves']();
+});
+// clang-format on
 
 constexpr std::string_view kTag = "store";
 
@@ -48,6 +56,7 @@ void QueueWrite(std::function<void()> job) {
         next();
     }
     w.draining = false;
+    cadence_sync_saves();
 }
 
 void QueueFileReplace(const std::filesystem::path& file, std::string bytes) {

@@ -55,6 +55,13 @@
       console.log('cadence: runtime ready');
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
+    // Said once: the game goes on, with its saves in this tab only.
+    onSavesInMemory: function () {
+      message.textContent = 'This browser does not let the game store data: progress will not be kept.';
+      message.style.display = 'block';
+      message.style.top = '2%';
+      setTimeout(function () { message.style.display = 'none'; }, 6000);
+    },
   };
   var script = document.createElement('script');
   script.src = 'cadence.js';
