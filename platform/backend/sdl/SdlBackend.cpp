@@ -54,6 +54,8 @@ class SdlBackend final : public Backend {
             w = static_cast<int>(std::lround(w * scale));
             h = static_cast<int>(std::lround(h * scale));
         }
+        // The page's canvas: the game fills it, at the layout the phone's screen has.
+        const bool hostSized = HostWindowSize(w, h);
         RequestGlAttributes();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -63,7 +65,7 @@ class SdlBackend final : public Backend {
         int x = SDL_WINDOWPOS_CENTERED;
         int y = SDL_WINDOWPOS_CENTERED;
         windowFile_ = config.windowFile;
-        if (!windowFile_.empty()) {
+        if (!windowFile_.empty() && !hostSized) {
             if (std::optional<WindowRect> saved = ReadWindowRect(windowFile_)) {
                 // A screen unplugged since the last launch must not leave the window out of reach.
                 const WindowRect r = ClampToDisplays(*saved, UsableDisplays());
@@ -216,6 +218,12 @@ class SdlBackend final : public Backend {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         SetPaused(false, events);
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (HidingPauses()) SetPaused(true, events);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (HidingPauses()) SetPaused(false, events);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();

@@ -12,5 +12,10 @@ const char* GlContextName();
 bool HostPacesFrames();
 // Gives the host its turn until the next frame is due (the browser's next animation frame).
 void WaitForHostFrame();
+// The window's size where the host fixes it (the page's canvas, in CSS pixels); false where
+// the backend chooses (the desktop's portrait window).
+bool HostWindowSize(int& w, int& h);
+// True where a hidden window means the player left (a browser tab in the background).
+bool HidingPauses();
 
 }  // namespace platform::sdl

@@ -16,4 +16,8 @@ bool HostPacesFrames() { return false; }
 
 void WaitForHostFrame() {}
 
+bool HostWindowSize(int&, int&) { return false; }
+
+bool HidingPauses() { return false; }
+
 }  // namespace platform::sdl

@@ -1,5 +1,8 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
 
 #include "platform/backend/sdl/SdlTarget.h"
 
@@ -32,5 +35,19 @@ const char* GlContextName() { return "WebGL2 (OpenGL ES 3.0)"; }
 bool HostPacesFrames() { return true; }
 
 void WaitForHostFrame() { cadence_next_animation_frame(); }
+
+bool HostWindowSize(int& w, int& h) {
+    double cssW = 0.0;
+    double cssH = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1.0 ||
+        cssH < 1.0) {
+        return false;
+    }
+    w = static_cast<int>(std::lround(cssW));
+    h = static_cast<int>(std::lround(cssH));
+    return true;
+}
+
+bool HidingPauses() { return true; }
 
 }  // namespace platform::sdl
