@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "app/Autoplay.h"
 #include "app/Film.h"
@@ -15,6 +18,7 @@
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/StrikeLog.h"
 #include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/Backend.h"
@@ -158,6 +162,23 @@ int RunApp(const AppOptions& options) {
             return 2;
         }
     }
+    // A log that cannot be written fails before anything plays.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> strikeLog(nullptr, &std::fclose);
+    if (options.strikeLog) {
+        strikeLog.reset(std::fopen(options.strikeLog->c_str(), "w"));
+        if (!strikeLog) {
+            std::fprintf(stderr, "cadence: cannot write the strike log %s: %s\n", options.strikeLog->c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        SetStrikeSink([file = strikeLog.get()](const StrikeRecord& r) {
+            std::fprintf(file, "%s\n", StrikeLine(r).c_str());
+        });
+    }
+    // The sink goes before its file closes, however the run ends.
+    struct SinkGuard {
+        ~SinkGuard() { SetStrikeSink(nullptr); }
+    } sinkGuard;
     // So is a film that could not be kept.
     std::optional<Film> film;
     if (options.film) {
@@ -285,12 +306,17 @@ int RunApp(const AppOptions& options) {
                 lifecycle.push_back(paused ? 1 : 0);
             }
         }
+        if (QuitRequested()) {
+            ClearQuitRequest();
+            quit = true;
+        }
         // Closing the window goes through the pause path first, so that saves are written.
         if (quit && !paused) {
             lifecycle.push_back(1);
             paused = true;
         }
-        if (autoplay) autoplay->Step(now, lastNow < 0.0 ? config.frameSeconds : now - lastNow);
+        const double frameSeconds = lastNow < 0.0 ? config.frameSeconds : now - lastNow;
+        if (autoplay) autoplay->Step(now, frameSeconds);
         lastNow = now;
         const bool playing = GameLogic::Instance()->State() == GameState::BlockRun;
         lastDrawSeconds = 0.0;
@@ -303,7 +329,7 @@ int RunApp(const AppOptions& options) {
         if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
             const double frameCpu = ThreadCpuSeconds() - frameStart;
             runStats.Add(frameCpu - lastDrawSeconds, lastDrawSeconds,
-                         renderer ? renderer->Stats().drawCalls : 0);
+                         renderer ? renderer->Stats().drawCalls : 0, frameSeconds);
         }
         if (film && renderer && !film->Frame(*renderer, now, error)) {
             std::fprintf(stderr, "cadence: %s\n", error.c_str());
@@ -377,10 +403,10 @@ int RunApp(const AppOptions& options) {
         platform::Logf(
             platform::LogLevel::Info, "app",
             "run frames: {}; game step {:.1f} us on average, {:.1f} us at most; drawing {:.2f} ms, "
-            "{:.1f} draw calls on average, {} at most",
+            "{:.1f} draw calls on average, {} at most; longest frame {:.1f} ms",
             runStats.frames, runStats.stepSeconds / n * 1e6, runStats.stepMax * 1e6,
             runStats.drawSeconds / n * 1e3, static_cast<double>(runStats.drawCalls) / n,
-            runStats.drawCallsMax);
+            runStats.drawCallsMax, runStats.longestFrame * 1e3);
     }
     if (autoplay) {
         platform::Logf(platform::LogLevel::Info, "app",
@@ -388,6 +414,14 @@ int RunApp(const AppOptions& options) {
     }
     platform::RemoveFrameHook(renderHook);
     platform::SetCurrentRenderer(nullptr);
+    if (strikeLog) {
+        SetStrikeSink(nullptr);
+        if (std::fflush(strikeLog.get()) != 0) {
+            std::fprintf(stderr, "cadence: the strike log %s was not written whole\n",
+                         options.strikeLog->c_str());
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        }
+    }
     if (options.printState) {
         std::printf("%s\n", std::string(GameStateName(GameLogic::Instance()->State())).c_str());
         std::fflush(stdout);

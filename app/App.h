@@ -22,10 +22,11 @@ struct AppOptions {
     std::optional<int> song;                          // play this song as the song list would
     bool skipTutorial = false;                        // record the tutorial as done before anything starts
     bool autoplay = false;                            // the steering plays the run through the pointer
-    double autoplayStopSeconds = -1.0;          // seconds into the song the steering lets go (< 0: never)
-    std::optional<std::filesystem::path> film;  // a folder of numbered PNGs of the running game
-    double filmEverySeconds = 0.5;              // game time between two pictures of the film
+    double autoplayStopSeconds = -1.0;            // seconds into the song the steering lets go (< 0: never)
+    std::optional<std::filesystem::path> film;    // a folder of numbered PNGs of the running game
+    double filmEverySeconds = 0.5;                // game time between two pictures of the film
     std::optional<std::filesystem::path> script;  // a scenario to walk (docs/scenarios.md)
+    std::optional<std::filesystem::path> strikeLog;  // one line per strike and miss
 };
 
 enum class ParseResult { Ok, Help, Error };

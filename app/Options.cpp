@@ -48,6 +48,9 @@ void Describe(CLI::App& cli, AppOptions& o) {
     cli.add_option("--script", o.script,
                    "walk a scenario (docs/scenarios.md): exit 0 when every step passed, 1 on a failed step, "
                    "2 on a bad script");
+    cli.add_option("--strike-log", o.strikeLog,
+                   "write one line per strike and miss (chart time, song clock, heard position, frame) "
+                   "into FILE; with --song or --script");
 }
 
 // Rules between options that the parser cannot express; empty when the set is fine.
@@ -58,6 +61,7 @@ std::string Conflicts(const AppOptions& o, const CLI::App& cli) {
     if (cli.count("--every") > 0 && !o.film) return "--every needs --film DIR";
     if (o.autoplay && !o.song) return "--autoplay needs --song ID";
     if (o.autoplayStopSeconds >= 0.0 && !o.autoplay) return "--autoplay-stop needs --autoplay";
+    if (o.strikeLog && !o.song && !o.script) return "--strike-log needs --song ID or --script FILE";
     if (o.script && (o.frames >= 0 || o.screenshot || o.song || o.autoplay)) {
         return "--script runs until its last step, starts its songs and takes its pictures itself: leave out "
                "--frames, --screenshot, --song and --autoplay";

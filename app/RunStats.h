@@ -23,8 +23,10 @@ struct RunStats {
     double drawSeconds = 0.0;  // the renderer's work for the frame
     int64_t drawCalls = 0;
     int drawCallsMax = 0;
+    double longestFrame = 0.0;  // seconds between two frames of play
 
-    void Add(double step, double draw, int calls) {
+    void Add(double step, double draw, int calls, double frameSeconds) {
+        longestFrame = std::max(longestFrame, frameSeconds);
         ++frames;
         stepSeconds += step;
         stepMax = std::max(stepMax, step);

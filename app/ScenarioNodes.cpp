@@ -101,7 +101,7 @@ std::string WhyNot3DVisible(const Node* node) {
 }
 
 UIView ScreenNamed(std::string_view name) {
-    for (int i = 1; i <= static_cast<int>(UIView::FruitView); ++i) {
+    for (int i = 1; i <= static_cast<int>(UIView::TimingView); ++i) {
         if (UIViewName(static_cast<UIView>(i)) == name) return static_cast<UIView>(i);
     }
     return UIView::None;

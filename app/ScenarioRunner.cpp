@@ -11,11 +11,13 @@
 #include "app/LayoutCheck.h"
 #include "app/SaveLookup.h"
 #include "app/ScenarioNodes.h"
+#include "app/SystemBack.h"
 #include "config/LanguageMgr.h"
 #include "frame/CommonComs.h"
 #include "gameplay/GameLogic.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/Keys.h"
 #include "platform/backend/Pointer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
@@ -144,6 +146,7 @@ void ScenarioRunner::Frame() {
         if (outcome == Outcome::Fail) {
             // Let go of anything held, so the game is left in a sane state.
             if (platform::Pointer().held) platform::SetPointerUp(platform::Pointer().position);
+            platform::ReleaseSteerKeys();
             done_ = true;
             return;
         }
@@ -372,6 +375,22 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const SongStep& s) {
     if (!hooks_.startSong) return Fail("this build cannot start a song run yet");
     if (!hooks_.startSong(s.songId, why)) return Fail(why);
     return Outcome::NextFrame;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Run(const KeyStep& s) {
+    if (s.key == KeyStep::Key::Escape) {
+        SystemBack();
+        return Outcome::NextFrame;
+    }
+    const platform::SteerKey key = s.key == KeyStep::Key::Left    ? platform::SteerKey::Left
+                                   : s.key == KeyStep::Key::Right ? platform::SteerKey::Right
+                                   : s.key == KeyStep::Key::Up    ? platform::SteerKey::Up
+                                                                  : platform::SteerKey::Down;
+    const bool over = s.hold.frames
+                          ? static_cast<double>(platform::FrameCount() - startFrame_) >= s.hold.amount
+                          : Elapsed() + 1e-9 >= s.hold.amount;
+    platform::SetSteerKey(key, !over);
+    return over ? Outcome::NextFrame : Outcome::Wait;
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Run(const AutoplayStep& s) {

@@ -79,6 +79,7 @@ class ScenarioRunner {
     Outcome Run(const ScreenshotStep& s);
     Outcome Run(const SongStep& s);
     Outcome Run(const AutoplayStep& s);
+    Outcome Run(const KeyStep& s);
 
     Outcome Fail(const std::string& what);
     double Elapsed() const;

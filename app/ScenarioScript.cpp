@@ -498,8 +498,33 @@ ScenarioAction ParseStep(Words& w) {
         w.End("autoplay on|off");
         return s;
     }
-    throw LineError{"unknown step '" + verb.text +
-                    "' (steps: tap, drag, wait, clock, zone, language, check, screenshot, song, autoplay)"};
+    if (v == "key") {
+        constexpr std::string_view kKeyUsage = "key Escape | key Left|Right|Up|Down for 0.5s";
+        KeyStep s;
+        const std::string name = Lower(w.Take("a key: " + std::string(kKeyUsage)).text);
+        if (name == "escape") {
+            s.key = KeyStep::Key::Escape;
+        } else if (name == "left") {
+            s.key = KeyStep::Key::Left;
+        } else if (name == "right") {
+            s.key = KeyStep::Key::Right;
+        } else if (name == "up") {
+            s.key = KeyStep::Key::Up;
+        } else if (name == "down") {
+            s.key = KeyStep::Key::Down;
+        } else {
+            throw LineError{"'" + name + "' is no key of a walk: " + std::string(kKeyUsage)};
+        }
+        if (s.key != KeyStep::Key::Escape) {
+            w.Expect("for", kKeyUsage);
+            s.hold = TakeDuration(w, true, kKeyUsage);
+        }
+        w.End(kKeyUsage);
+        return s;
+    }
+    throw LineError{
+        "unknown step '" + verb.text +
+        "' (steps: tap, drag, wait, clock, zone, language, check, screenshot, song, autoplay, key)"};
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ struct WaitUntilStep {
     std::string path;
     GameState state = GameState::None;
     bool contains = false;  // Text: contains `text` rather than equals it
-    std::string text;  // Music: the clip's name, empty for none
+    std::string text;       // Music: the clip's name, empty for none
     double within = 10.0;
 };
 struct ClockSetStep {
@@ -108,11 +108,17 @@ struct SongStep {
 struct AutoplayStep {
     bool on = true;
 };
+// A key of the desktop: Escape is pressed once (the system back); a steering key is held
+// for `hold`, then let go.
+struct KeyStep {
+    enum class Key { Escape, Left, Right, Up, Down } key = Key::Escape;
+    ScenarioDuration hold{0.0, false};
+};
 
 using ScenarioAction =
     std::variant<TapStep, DragStep, WaitStep, WaitUntilStep, ClockSetStep, ClockAdvanceStep, ZoneStep,
-                 LanguageStep, CheckTextStep, CheckSaveStep, CheckStateStep, CheckVisibleStep,
-                 CheckMusicStep, CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep>;
+                 LanguageStep, CheckTextStep, CheckSaveStep, CheckStateStep, CheckVisibleStep, CheckMusicStep,
+                 CheckLayoutStep, ScreenshotStep, SongStep, AutoplayStep, KeyStep>;
 
 struct ScenarioStep {
     int line = 0;

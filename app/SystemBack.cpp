@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/uikit/Button.h"
+#include "ui/ConfirmViewCtrl.h"
 #include "ui/UIManager.h"
 #include "ui/ViewBase.h"
 
@@ -54,7 +55,20 @@ ViewBase* TopmostOpenView() {
     return top;
 }
 
+bool& QuitFlag() {
+    static bool quit = false;
+    return quit;
+}
+
+bool MainMenuInFront(const ViewBase* top) {
+    const ViewBase* menu = UIManager::Instance()->GetView(UIView::MainView);
+    return menu && menu->IsShown() && RootRank(top->Ui()->Parent()) <= 1;
+}
+
 }  // namespace
+
+bool QuitRequested() { return QuitFlag(); }
+void ClearQuitRequest() { QuitFlag() = false; }
 
 bool SystemBack() {
     ViewBase* top = TopmostOpenView();
@@ -65,6 +79,14 @@ bool SystemBack() {
             button->onClick.Invoke();
             return true;
         }
+    }
+    if (MainMenuInFront(top)) {
+        platform::LogInfo("app", "back on the main menu: asking whether to quit");
+        ConfirmViewCtrl::Instance()->Ask({}, [] {
+            platform::LogInfo("app", "the player chose to quit");
+            QuitFlag() = true;
+        });
+        return true;
     }
     return false;
 }

@@ -4,8 +4,13 @@
 
 namespace app {
 
-// Presses the back button of the topmost open screen; false when that screen has none
-// (the main menu, a blocking overlay), and nothing happens then.
+// Presses the back button of the topmost open screen. On the main menu, which has no way
+// back, it asks whether to leave the game. False when nothing happens (a blocking overlay,
+// a run without a pause button).
 bool SystemBack();
+
+// True once the player has said yes to leaving the game; the frame loop then quits.
+bool QuitRequested();
+void ClearQuitRequest();
 
 }  // namespace app

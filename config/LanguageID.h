@@ -147,9 +147,19 @@ enum class LanguageID : int32_t {
     music_hot = 138,
     music_normal = 139,
     music_hard = 140,
+    buy_confirm = 141,
+    game_draghint = 142,
+    setting_music = 143,
+    setting_effects = 144,
+    setting_timing = 145,
+    timing_hint = 146,
+    timing_start = 147,
+    timing_again = 148,
+    timing_audio = 149,
+    timing_visual = 150,
 };
 
-inline constexpr int32_t LanguageIDCount = 140;
+inline constexpr int32_t LanguageIDCount = 150;
 
 // The member names in value order (LanguageIDNames[0] names value 1); the language table's
 // `key` column holds the same names.
@@ -294,4 +304,14 @@ inline constexpr std::array<std::string_view, LanguageIDCount> LanguageIDNames{
     "music_hot",
     "music_normal",
     "music_hard",
+    "buy_confirm",
+    "game_draghint",
+    "setting_music",
+    "setting_effects",
+    "setting_timing",
+    "timing_hint",
+    "timing_start",
+    "timing_again",
+    "timing_audio",
+    "timing_visual",
 };

@@ -2,6 +2,7 @@
 
 #include "config/Legendweapon_list.h"
 #include "economy/CoinsViewCtrl.h"
+#include "economy/PurchaseConfirm.h"
 #include "music/AudioMgr.h"
 #include "music/ShotName.h"
 #include "platform/core/Log.h"
@@ -168,13 +169,20 @@ void EquipViewCtrl::InstallClick(int32_t index) {
     ItemClick(index);
 }
 
-void EquipViewCtrl::BuyClick(int32_t id) {
+void EquipViewCtrl::BuyClick(int32_t id, bool confirmed) {
     const int32_t index = IndexOfID(id);
     EquipView* view = GetEquipView();
     EquipItem* row = view ? view->Item(index) : nullptr;
     if (!row || row->IsOwned()) return;
     const int32_t price = row->cost;
     ItemClick(index);
+    if (!confirmed && PurchaseNeedsConfirm(price)) {
+        ConfirmPurchase(id, price, [id] {
+            // The shop may have closed, or the weapon been won, while the question was up.
+            if (HasInstance() && Instance()->Opening) Instance()->BuyClick(id, true);
+        });
+        return;
+    }
     // The coins and the weapon reach the disk together, before the weapon shows as owned.
     SaveStep step;
     if (!UserDataCtrl::Instance()->Buy(price)) {

@@ -39,7 +39,8 @@ class EquipViewCtrl : public ViewCtrl<EquipViewCtrl> {
     void ItemClick(int32_t index);
     void ADClick(int32_t id);
     void InstallClick(int32_t index);
-    void BuyClick(int32_t id);
+    // `confirmed`: the player has said yes to a price over a run's worth (PurchaseConfirm).
+    void BuyClick(int32_t id, bool confirmed = false);
     void ADRefesh(int32_t id);
 
     // After a dialog that hid the stand closes: the stand weapon comes back only while the shop

@@ -5,6 +5,7 @@
 
 #include "config/EquipList.h"
 #include "economy/CoinsViewCtrl.h"
+#include "economy/PurchaseConfirm.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
 #include "music/AudioMgr.h"
@@ -37,7 +38,7 @@ bool Owned(int32_t id) {
 
 int32_t EquippedID() { return EquipDataMgr::Instance()->data().equipID; }
 
-// The weapon in the player's hand; the thrown model keeps following the song.
+// The weapon in the player's hand and at the start line.
 void InHand(int32_t id) {
     PlayerLogic* player = PlayerLogic::Instance();
     player->PreviewEquip(id);
@@ -215,9 +216,16 @@ void SceneEquipViewCtrl::ADClick(int32_t index) {
     AdvertMgr::Instance()->UserChoseToWatchAd(ADRewardType::GetEquip, row->id);
 }
 
-void SceneEquipViewCtrl::BuyClick(int32_t index) {
+void SceneEquipViewCtrl::BuyClick(int32_t index, bool confirmed) {
     const EquipList* row = RowAt(index);
     if (!row || !GetSceneEquipView()) return;
+    if (!confirmed && !Owned(row->id) && PurchaseNeedsConfirm(row->cost)) {
+        ConfirmPurchase(row->id, row->cost, [index] {
+            // The picker may have closed while the question was up.
+            if (HasInstance() && Instance()->IsOpen) Instance()->BuyClick(index, true);
+        });
+        return;
+    }
     // An owned weapon is never charged again; the coins and the weapon reach the disk
     // together, before it is shown equipped.
     SaveStep step;

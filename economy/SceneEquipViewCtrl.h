@@ -40,7 +40,8 @@ class SceneEquipViewCtrl : public ViewCtrl<SceneEquipViewCtrl> {
     void SceneEquipItemClick(SceneEquipItem* cell);
     void EquipClick(int32_t index);
     void ADClick(int32_t index);
-    void BuyClick(int32_t index);
+    // `confirmed`: the player has said yes to a price over a run's worth (PurchaseConfirm).
+    void BuyClick(int32_t index, bool confirmed = false);
     void ADRefesh();
     void CloseClick();
     void SceneEquipBackClick();

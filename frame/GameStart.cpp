@@ -158,6 +158,8 @@ void GameStart::InitDefaultWind() {
             AppSetDataCtrl::Instance()->SetSoundAndVibration(0, 1, false);
     }
     LogEventDataCtrl::Instance()->LogPlayCountAtSceondDay();
+    // The sources exist now: they take the stored volumes, the song clock the tuned offset.
+    AppSetDataCtrl::Instance()->ApplyAudio();
 }
 
 void GameStart::CheckNoviceGuide() {

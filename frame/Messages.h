@@ -281,6 +281,28 @@ enum class NoviceViewMes : uint16_t {
     Max = 183,
 };
 
+enum class TimingViewMes : uint16_t {
+    Open = 184,
+    CloseBtn = 185,
+    StartBtn = 186,
+    VisualDown = 187,
+    VisualUp = 188,
+    Max = 189,
+};
+
+enum class ConfirmMes : uint16_t {
+    Yes = 190,
+    No = 191,
+    Max = 192,
+};
+
+// The settings' volume sliders; the payload is the new value, 0 to 100.
+enum class VolumeMes : uint16_t {
+    Music = 193,
+    Effects = 194,
+    Max = 195,
+};
+
 enum class GameLogicMes : int32_t {
     GameLogic = 2000,
     GameWin = 2001,

@@ -18,10 +18,11 @@ enum class BlockColorPos : int32_t { None = 0, FirstColor = 1, EndColor = 2 };
 
 class BlockBase : public EntityBase {
   public:
-    float length = 0.0f;     // chart units of the entry; 0 for long-block pieces
-    float moveSpeed = 0.0f;  // units per second along -z, fixed at spawn
-    float StartPos = 0.0f;   // lane x it was placed on (the next placement starts here)
-    float StartPosY = 0.0f;  // height it was placed at
+    float length = 0.0f;       // chart units of the entry; 0 for long-block pieces
+    float moveSpeed = 0.0f;    // units per second along -z, fixed at spawn
+    float beatSeconds = 0.0f;  // song time at which it meets the hit line
+    float StartPos = 0.0f;     // lane x it was placed on (the next placement starts here)
+    float StartPosY = 0.0f;    // height it was placed at
     BlockColorPos blockColorPos = BlockColorPos::None;
 
     std::string meshName;      // normal material

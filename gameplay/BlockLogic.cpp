@@ -13,6 +13,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "gameplay/LongBlock.h"
+#include "gameplay/StrikeLog.h"
 #include "music/AudioMgr.h"
 #include "music/AuditionMgr.h"
 #include "music/LoadingMp3Ctrl.h"
@@ -27,6 +28,7 @@
 #include "player/PlayerLogic.h"
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
+#include "save/AppSetDataCtrl.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/UserDataCtrl.h"
 #include "services/AdvertMgr.h"
@@ -211,6 +213,7 @@ void BlockLogic::_Update(int32_t, float t2) {
     }
     // An end check may have handed the run on (a new pass, or the menus).
     if (logic->State() != GameState::BlockRun && logic->State() != GameState::GoldRun) return;
+    ReadTrackClock(t2);
     MoveBlocks(t2 * 0.001f);
     if (logic->State() == GameState::BlockRun) SpawnNext();
 }
@@ -264,11 +267,29 @@ void BlockLogic::UpdateProgress() {
     }
 }
 
+void BlockLogic::ReadTrackClock(float dt) {
+    NativeAudioMgr* audio = NativeAudioMgr::Instance();
+    if (platform::MusicPlaying(audio->MusicID())) {
+        // The clock waits through a stall of the sound and jumps with a seek; so does the track.
+        trackClockMs_ =
+            static_cast<double>(audio->getCurrentPosition()) + AppSetDataCtrl::Instance()->VisualOffsetMs();
+    } else {
+        // The song has ended (the coin lane) or was never heard: the last blocks run out on
+        // frame time.
+        trackClockMs_ += static_cast<double>(dt);
+    }
+}
+
+float BlockLogic::TrackZ(float beatSeconds, float speed) const {
+    return speed * (beatSeconds - static_cast<float>(trackClockMs_ * 0.001)) + SceneConst::PanDingXianZ();
+}
+
 void BlockLogic::MoveBlocks(float dt) {
-    // Back to front, as removal during the walk needs; blocks back in their pools leave.
-    for (auto it = Blocks_.rbegin(); it != Blocks_.rend(); ++it) {
-        BlockBase* block = *it;
-        if (block->IsActive()) block->MoveDis(glm::vec3(0.0f, 0.0f, block->moveSpeed * dt));
+    for (BlockBase* block : Blocks_) {
+        if (!block->IsActive()) continue;
+        glm::vec3 at = block->Pos();
+        at.z = TrackZ(block->beatSeconds, block->moveSpeed);
+        block->SetPos(at);
     }
     std::erase_if(Blocks_, [](const BlockBase* block) { return !block->IsActive(); });
 
@@ -292,6 +313,7 @@ void BlockLogic::ArriveLogic(BlockBase* block, bool reduceBlood) {
     const glm::vec3 at = block->Pos();
     GameRunViewCtrl::Instance()->SetMissPos(at.x, at.y, at.z);
     ++missCount;
+    NoteStrike(StrikeKind::Miss, *block);
     if (BulletTest()) {
         const auto* piece = dynamic_cast<const LongBlock*>(block);
         if (!piece || piece->part == LongBlockParts::Head) PlayerLogic::Instance()->ResetCombo();
@@ -326,9 +348,9 @@ void BlockLogic::SpawnNext() {
             ++createBlockCount;
             if (ISLastBlock()) End = true;
             const float speed = startBockSpeed * bpmScale_;
-            const float z = speed * (songPlayTime - static_cast<float>(blockPlayTime) / 1000.0f) +
-                            SceneConst::PanDingXianZ();
+            const float z = TrackZ(songPlayTime, speed);
             block->Init(static_cast<float>(entry.blockLength), speed, currentIndex, x, y);
+            block->beatSeconds = songPlayTime;
             block->SetPos({x, y, z});
             lastBlock = block;
             const int count = LongToBlcokCount(currentIndex);
@@ -342,6 +364,7 @@ void BlockLogic::SpawnNext() {
                                         : (i == count - 2 ? LongBlockParts::End : LongBlockParts::Body);
                 }
                 if (i == 0) lastBlock = piece;
+                piece->beatSeconds = songPlayTime + kLongPieceSpacing * static_cast<float>(i + 1) / speed;
                 piece->SetPos({x, y, z + kLongPieceSpacing * static_cast<float>(i + 1)});
                 Blocks_.push_back(piece);
             }
@@ -376,6 +399,7 @@ void BlockLogic::UpdateBPM() {
 
 void BlockLogic::Reset() {
     blockPlayTime = 0;
+    trackClockMs_ = 0.0;
     songPlayTime = 0.0f;
     currentIndex = 0;
     lastcurrentIndex = 0;

@@ -11,6 +11,8 @@
 //
 // Coordinates: blocks travel towards smaller z and reach the hit line (SceneConst's
 // PanDingXianZ) on their entry's start time; at z <= -1 a block has passed the player.
+// Every frame each live block is put where its beat says against the song clock, so a hitch,
+// a stalled or drifting sound card moves no block off its beat.
 
 #include <array>
 #include <cstdint>
@@ -92,6 +94,8 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     float gameProgress() const { return gameProgress_; }
     int32_t playCount() const { return playCount_; }
     const std::vector<BlockBase*>& Blocks() const { return Blocks_; }
+    // Where a block of `speed` with its beat at `beatSeconds` stands along the track now.
+    float TrackZ(float beatSeconds, float speed) const;
     // Puts an already placed block at the end of the live list.
     void AddBlock(BlockBase* block);
 
@@ -160,6 +164,8 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     void EndlessEndCheck();
     void UpdateProgress();
     void MoveBlocks(float dt);
+    // The song clock of this frame, with the visual offset of the settings.
+    void ReadTrackClock(float dt);
     void SpawnNext();
     bool IsTutorialRun() const;
     // Theme of the current song.
@@ -173,5 +179,8 @@ class BlockLogic : public Utils::Singleton<BlockLogic> {
     int32_t playCount_ = 0;
     std::vector<BlockBase*> Blocks_;
     int32_t lastClIndex_ = -1;  // the chart's last block entry
+    // The song time the track is drawn at in this frame (ms): the song clock with the visual
+    // offset, or frame time on from the last reading once the song has stopped playing.
+    double trackClockMs_ = 0.0;
     const Utils::Time::TimeMgr* tickedBy_ = nullptr;
 };

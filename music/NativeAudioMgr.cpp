@@ -9,6 +9,7 @@
 #include "music/SongWebMgr.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
+#include "save/AppSetDataCtrl.h"
 
 namespace {
 
@@ -99,12 +100,21 @@ void NativeAudioMgr::ReadSuccess(int musicID) {
     Destory = false;
     // A fade left over from the previous song must not fade this one.
     _SlowStop = false;
+    ApplyVolume();
 }
 
 void NativeAudioMgr::Play() {
     const int id = MusicID();
+    ApplyVolume();
     platform::PlayMusic(id);
     ClipLength = platform::MusicDurationMs(id);
+}
+
+void NativeAudioMgr::ApplyVolume() { ApplyVolume(AppSetDataCtrl::Instance()->MusicGain()); }
+
+void NativeAudioMgr::ApplyVolume(float musicGain) {
+    const float volume = nowVolume * musicGain;
+    platform::SetMusicVolume(MusicID(), volume, volume);
 }
 
 void NativeAudioMgr::Pause() { platform::PauseMusic(MusicID()); }
@@ -136,5 +146,5 @@ void NativeAudioMgr::Tick(float elapsedMs) {
         nowVolume = 0.0f;
         _SlowStop = false;
     }
-    platform::SetMusicVolume(MusicID(), nowVolume, nowVolume);
+    ApplyVolume();
 }

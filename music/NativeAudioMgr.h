@@ -45,6 +45,9 @@ class NativeAudioMgr : public Utils::Singleton<NativeAudioMgr> {
     void AudioEnd();
     void SlowStop();
     int getCurrentPosition() const;
+    // The song at the settings' music volume (times the fade of a slow stop).
+    void ApplyVolume();
+    void ApplyVolume(float musicGain);
 
     void Tick(float elapsedMs);
 

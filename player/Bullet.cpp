@@ -15,12 +15,14 @@
 #include "player/SceneConst.h"
 #include "player/SceneMgr.h"
 #include "player/Sword.h"
+#include "save/EquipDataMgr.h"
 #include "ui/GameRunViewCtrl.h"
-#include "ui/SongViewCtrl.h"
 
 namespace {
 
 constexpr const char* kTag = "bullet";
+
+int32_t EquippedID() { return EquipDataMgr::Instance()->data().equipID; }
 
 }  // namespace
 
@@ -51,38 +53,51 @@ glm::vec3 Bullet::SonPos() const {
     return child ? child->LocalPosition() : glm::vec3(0.0f);
 }
 
+Equip* Bullet::LiveEquip() {
+    // The records belong to PreviewEquip; one made afresh (a reset) has none of the old ones.
+    bool live = false;
+    if (equip && PreviewEquip::HasInstance()) {
+        for (const auto& [id, record] : PreviewEquip::Instance()->equipDic)
+            live = live || record.get() == equip;
+    }
+    if (!live) equip = nullptr;
+    return equip;
+}
+
 void Bullet::ParkModel() {
-    if (!equip) return;
+    if (!LiveEquip()) return;
     // Moved out of sight but left active: a thrown model is shown by placing it, and a
     // deactivated one would stay hidden at the start line.
     if (platform::Node* root = equip->Root()) root->SetPosition(platform::kParkPosition);
     equip->StopTimeLine();
 }
 
-void Bullet::GameReady() { BulletStart(0, false); }
+void Bullet::GameReady() { BulletStart(EquippedID(), false); }
 
 void Bullet::ChangeEquip() {
     ParkModel();
-    BulletStart(0, false);
+    BulletStart(EquippedID(), false);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);
         equip->PlayTimeLine();
     }
 }
 
-void Bullet::ToPreviewEquip(int32_t) {
+void Bullet::ToPreviewEquip(int32_t equipId) {
     ParkModel();
-    BulletStart(0, true);
+    BulletStart(equipId, true);
     if (equip) {
         equip->NeedChangeLayer(AppLayers::Default);
         equip->PlayTimeLine();
     }
 }
 
-void Bullet::BulletStart(int32_t, bool preview) {
-    // The song's theme picks the model; the weapon id plays no part.
-    const int32_t effectType = SongViewCtrl::Instance()->GetEffectType();
-    if (Equip* record = PreviewEquip::Instance()->GetEquip(effectType)) {
+void Bullet::BulletStart(int32_t equipId, bool preview) {
+    // The player throws the weapon they chose; the song's theme keeps the blocks, the
+    // backdrop and the hit effects.
+    if (Equip* record = PreviewEquip::Instance()->GetEquip(equipId)) {
+        // Another weapon's model would otherwise stay wherever its last run left it.
+        if (LiveEquip() && equip != record) equip->SetPosition(platform::kParkPosition);
         equip = record;
         GamObj = record->GameObj;
         Son = record->Son;
@@ -90,13 +105,18 @@ void Bullet::BulletStart(int32_t, bool preview) {
         if (platform::Node* point = grandSon.Get()) point->SetLocalPosition(glm::vec3(0.0f));
         record->PlayTimeLine();
     } else if (!HasModel()) {
-        platform::Logf(platform::LogLevel::Error, kTag, "no weapon model for effect type {}", effectType);
+        platform::Logf(platform::LogLevel::Error, kTag, "no model for weapon {}", equipId);
     }
 
     entry_.Kill();
     exit_.Kill();
     if (platform::Node* root = GamObj.Get()) platform::tween::KillTweensOf(root->Handle());
-    SetPos(readyPos());
+    // Through the record, so a model parked by an earlier switch is shown again.
+    if (equip) {
+        equip->SetPosition(readyPos());
+    } else {
+        SetPos(readyPos());
+    }
     CameraLogic::Instance()->ResetPos();
     CameraLogic::Instance()->Back(2.0f);
     PlayerLogic::Instance()->firstMove = true;

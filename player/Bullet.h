@@ -57,6 +57,8 @@ class Bullet {
     void Reset();
 
   private:
+    // `equip` if its record still exists, else none (and `equip` is cleared).
+    Equip* LiveEquip();
     // The current model out of sight, still active, its animation stopped.
     void ParkModel();
     // Runs once when the entry flight ends or is cut short.

@@ -9,8 +9,10 @@
 #include "gameplay/BlockLogic.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
+#include "gameplay/StrikeLog.h"
 #include "music/AudioMgr.h"
 #include "music/ShotName.h"
+#include "platform/backend/Keys.h"
 #include "platform/backend/Pointer.h"
 #include "platform/device/Device.h"
 #include "player/Bullet.h"
@@ -102,7 +104,28 @@ float PlayerLogic::moveSpeed() const {
     return ClampSensitivity(UserDataCtrl::Instance()->data().moveSpeed);
 }
 
-void PlayerLogic::_Update(int32_t, float) {
+void PlayerLogic::SteerByKeys(float milliseconds) {
+    const platform::SteerKeysState& keys = platform::SteerKeys();
+    const glm::vec2 direction{(keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f),
+                              (keys.up ? 1.0f : 0.0f) - (keys.down ? 1.0f : 0.0f)};
+    if (direction == glm::vec2(0.0f) || !bullet_) {
+        keySteering = false;
+        return;
+    }
+    if (!keySteering) {
+        keySteering = true;
+        keyTravel = glm::vec2(0.0f);
+        bullet_->SetTouchPos();
+    }
+    keyTravel += direction * (keySpeed * milliseconds * 0.001f);
+    // MoveBullet takes nine tenths of what it is given, as it does of a drag.
+    if (!bullet_->MoveBullet(keyTravel.x / 0.9f, keyTravel.y / 0.9f, sword_.get())) {
+        keyTravel = glm::vec2(0.0f);
+        bullet_->SetTouchPos();
+    }
+}
+
+void PlayerLogic::_Update(int32_t, float frameMs) {
     const GameState s = GameLogic::Instance()->State();
     const platform::PointerState& pointer = platform::Pointer();
     if (s != GameState::RunWait && s != GameState::AdsWait && s != GameState::BlockRun &&
@@ -145,6 +168,12 @@ void PlayerLogic::_Update(int32_t, float) {
     if (pointer.released) {
         firstMove = true;
         firstTouch = true;
+    }
+    const bool bulletTest = !CommonComs::MainScript || CommonComs::MainScript->BulletTest;
+    if (!pointer.held && bulletTest && (s == GameState::BlockRun || s == GameState::GoldRun)) {
+        SteerByKeys(frameMs);
+    } else {
+        keySteering = false;
     }
     if (s == GameState::BlockRun || s == GameState::GoldRun) Hit(s);
     if (bullet_ && bullet_->HasModel() && sword_) sword_->MovePos(bullet_->Pos());
@@ -190,6 +219,7 @@ void PlayerLogic::CheckBullet(BlockBase* block) {
         }
         if (dx > bulletHitDisX || dy > bulletHitDisY) return;
         ++TotalBlockCount;
+        NoteStrike(StrikeKind::Strike, *block);
         GameRunViewCtrl::Instance()->ShakeSlight();
         BlockLogic::Instance()->UpdateBPM();
         AddCombo(block->entity_Type() != Entity_Type::LongBlock);

@@ -52,11 +52,18 @@ class PlayerLogic : public Utils::Singleton<PlayerLogic> {
     glm::vec2 firstTouchPos{0.0f};  // pixels; the drag is measured from here
     glm::vec2 lastPos{0.0f};
     glm::vec2 offest{0.0f};
+    // Steering keys (desktop): the weapon moves as a drag would, at this many world units a
+    // second, while the pointer is up.
+    float keySpeed = 6.0f;
+    bool keySteering = false;
+    glm::vec2 keyTravel{0.0f};  // world units since the keys' anchor
 
     // Creates the weapon, the hand and the hammer, and joins the frame tick. Once.
     void Init();
     // The frame step; the arguments are unused.
     void _Update(int32_t t1, float t2);
+    // One frame of steering by the keys; `milliseconds` is the frame's length.
+    void SteerByKeys(float milliseconds);
 
     Bullet* bullet() const { return bullet_.get(); }
     Sword* sword() const { return sword_.get(); }

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Camera.h"
+#include "platform/tween/DelayedCall.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/PropertyTweens.h"
 #include "platform/tween/Sequence.h"
@@ -84,6 +85,9 @@ void GameRunView::InitCommponent() {
     guide = Find("guide");
     guideText = FindCom<platform::Text>("guide/Text");
     hand = Find("guide/hand");
+    dragHint = Find("dragHint");
+    dragHintText = FindCom<platform::Text>("dragHint/Text");
+    dragHand = Find("dragHint/hand");
     light = Find("light");
     missLight = Find("missLight");
     missTrans = Find("Image");
@@ -134,6 +138,7 @@ void GameRunView::InitCommponent() {
     SetAnchored(missTrans, kMissParked);
     if (PauseWind) PauseWind->SetActive(false);
     if (guide) guide->SetActive(false);
+    if (dragHint) dragHint->SetActive(false);
 }
 
 void GameRunView::OnStartDown() {
@@ -325,6 +330,33 @@ void GameRunView::SetGuideState(bool state) {
         .SetEase(tw::Ease::InOutSine)
         .SetLoops(tw::kInfiniteLoops, tw::LoopType::Yoyo);
 }
+
+void GameRunView::ShowDragHint(bool state) {
+    if (!dragHint) return;
+    tw::KillTweensOf(dragHint->Handle());
+    dragHint->SetActive(state);
+    if (dragHand) {
+        tw::KillTweensOf(dragHand->Handle());
+        if (auto* rect = dragHand->GetComponent<platform::RectTransform>()) {
+            rect->SetAnchoredPositionX(-150.0f);
+            if (state) {
+                tw::PropertyTo(
+                    dragHand->Handle(), [rect] { return rect->AnchoredPosition().x; },
+                    [rect](const float& x) { rect->SetAnchoredPositionX(x); }, 150.0f, 0.7f)
+                    .SetEase(tw::Ease::InOutSine)
+                    .SetLoops(tw::kInfiniteLoops, tw::LoopType::Yoyo);
+            }
+        }
+    }
+    if (!state) return;
+    // Tied to the hint's node: hiding it early, or a screen disposed meanwhile, takes the call
+    // with it.
+    tw::DelayedCall(
+        kDragHintSeconds, [this] { ShowDragHint(false); }, LifeToken())
+        .SetLink(dragHint->Handle());
+}
+
+bool GameRunView::DragHintShown() const { return dragHint && dragHint->ActiveInHierarchy(); }
 
 void GameRunView::SetPauseBtn(bool state) {
     if (pauseBtn) pauseBtn->GetNode()->SetActive(state);

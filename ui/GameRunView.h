@@ -37,6 +37,11 @@ class GameRunView : public ViewBase {
     platform::Node* guide = nullptr;
     platform::Text* guideText = nullptr;
     platform::Node* hand = nullptr;
+    // The tutorial's first seconds: "drag your weapon onto the blocks", with a sliding hand.
+    platform::Node* dragHint = nullptr;
+    platform::Text* dragHintText = nullptr;
+    platform::Node* dragHand = nullptr;
+    static constexpr float kDragHintSeconds = 4.0f;
     platform::Node* light = nullptr;
     platform::Node* missLight = nullptr;
     platform::Node* missTrans = nullptr;
@@ -75,6 +80,9 @@ class GameRunView : public ViewBase {
     void SetMissPos(glm::vec3 world);
     void SlightAnimation();
     void SetGuideState(bool state);
+    // Shows the drag hint for kDragHintSeconds (then it hides itself), or hides it now.
+    void ShowDragHint(bool state);
+    bool DragHintShown() const;
     void SetPauseBtn(bool state);
     void ShowPauseWind(bool state);
     bool PauseWindShown() const;

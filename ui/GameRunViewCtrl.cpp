@@ -125,6 +125,7 @@ void GameRunViewCtrl::SetLanguage() {
     if (!view) return;
     LanguageMgr* lang = LanguageMgr::Instance();
     if (view->guideText) view->guideText->text = lang->GetString(LanguageID::game_tip);
+    if (view->dragHintText) view->dragHintText->text = lang->GetString(LanguageID::game_draghint);
     if (view->continueText) view->continueText->text = lang->GetString(LanguageID::pause_continue);
     if (view->endText) view->endText->text = lang->GetString(LanguageID::pause_exit);
     if (view->combo) {
@@ -138,6 +139,7 @@ void GameRunViewCtrl::Reset() {
     GameRunView* view = GetGameRunView();
     if (view) {
         view->ShowPauseWind(false);
+        view->ShowDragHint(false);
         view->SetScore("0");
     }
     SetComboValue(0, false);
@@ -235,6 +237,9 @@ void GameRunViewCtrl::GameStart() {
     const bool endless = BlockLogic::curGameType == GameType::Endless;
     if (!endless) endlessState = 0;
     GameLogic::Instance()->GameStart();
+    // A new player learns the drag in the first seconds of the tutorial.
+    if (GameRunView* view = GetGameRunView(); view && NoviceGuide::Instance()->IsNoviceGuide())
+        view->ShowDragHint(true);
     if (PatternViewCtrl::HasInstance()) PatternViewCtrl::Instance()->DisposeFrom();
     if (PatternViewCtrl1::HasInstance()) PatternViewCtrl1::Instance()->DisposeFrom();
     if (endlessState == 1) return;

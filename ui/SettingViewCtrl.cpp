@@ -16,6 +16,7 @@
 #include "ui/MainViewCtrl.h"
 #include "ui/SensitivitySetViewCtrl.h"
 #include "ui/SongViewCtrl.h"
+#include "ui/TimingViewCtrl.h"
 
 namespace {
 
@@ -39,6 +40,22 @@ void SetLabel(platform::Text* label, LanguageID id) {
 void SettingViewCtrl::ProcessEvent(const MessageBody& m) {
     if (m.msgId == MsgId(SensitivityMes::OpenSensit)) {
         OpenSensit();
+        return;
+    }
+    if (m.msgId == MsgId(TimingViewMes::Open)) {
+        OpenTiming();
+        return;
+    }
+    if (m.msgId == MsgId(VolumeMes::Music) || m.msgId == MsgId(VolumeMes::Effects)) {
+        const std::optional<int> v = m.IntAt();
+        if (!v || *v < 0 || *v > 100) {
+            platform::Logf(platform::LogLevel::Warning, "Setting",
+                           "volume message {} without a value from 0 to 100", m.msgId);
+            return;
+        }
+        (m.msgId == MsgId(VolumeMes::Music) ? musicVolume : effectsVolume) = *v;
+        // Heard while the finger moves; stored once, when the screen closes.
+        AppSetDataCtrl::Instance()->PreviewVolumes(musicVolume, effectsVolume);
         return;
     }
     switch (static_cast<SettingMes>(m.msgId)) {
@@ -65,6 +82,8 @@ void SettingViewCtrl::OpenFrom() {
     AppSetDataCtrl* settings = AppSetDataCtrl::Instance();
     sound = settings->Sound();
     vibration = settings->Vibration();
+    musicVolume = settings->MusicVolume();
+    effectsVolume = settings->EffectsVolume();
     ViewCtrl::OpenFrom();
     SettingView* view = GetSettingView();
     if (view) view->SetLanguageButtonVisible(true);
@@ -77,6 +96,7 @@ void SettingViewCtrl::OpenFrom() {
         if (view->versionText) view->versionText->text = std::string("v") + platform::BuildVersion();
         view->SetSoundSwitch(sound == 0);
         view->SetVibrationSwitch(vibration == 0);
+        view->SetVolumes(musicVolume, effectsVolume);
         if (view->goldText) view->goldText->text = std::to_string(UserDataCtrl::Instance()->GetAllGold());
         view->PlayListAnmation();
     }
@@ -94,6 +114,7 @@ void SettingViewCtrl::CloseFrom() {
     }
     AdvertMgr::Instance()->HideBanner();
     AppSetDataCtrl::Instance()->SetSoundAndVibration(sound, vibration, true);
+    AppSetDataCtrl::Instance()->SetVolumes(musicVolume, effectsVolume);
 }
 
 void SettingViewCtrl::SetLanguage() {
@@ -103,11 +124,15 @@ void SettingViewCtrl::SetLanguage() {
     SetLabel(view->vibrationLabel, LanguageID::setting_vibration);
     SetLabel(view->sensitivityLabel, LanguageID::setting_sensitivity);
     SetLabel(view->languageLabel, LanguageID::setting_language);
+    SetLabel(view->musicLabel, LanguageID::setting_music);
+    SetLabel(view->effectsLabel, LanguageID::setting_effects);
+    SetLabel(view->timingLabel, LanguageID::setting_timing);
     // Right-to-left languages read the labels from the right.
     const Country c = LanguageMgr::Instance()->m_Country;
     const bool rtl = c == Country::Arabic || c == Country::Farsi;
     for (platform::Text* label :
-         {view->soundLabel, view->vibrationLabel, view->sensitivityLabel, view->languageLabel})
+         {view->soundLabel, view->vibrationLabel, view->sensitivityLabel, view->languageLabel,
+          view->musicLabel, view->effectsLabel, view->timingLabel})
         if (label)
             label->alignment = rtl ? platform::TextAnchor::MiddleRight : platform::TextAnchor::MiddleLeft;
 }
@@ -127,3 +152,8 @@ void SettingViewCtrl::OpenSensit() {
 }
 
 void SettingViewCtrl::OpenLanguage() { LanguageViewCtrl::Instance()->OpenFrom(); }
+
+void SettingViewCtrl::OpenTiming() {
+    AudioMgr::Instance()->BtnSoun();
+    TimingViewCtrl::Instance()->OpenFrom();
+}

@@ -17,6 +17,8 @@ class SettingViewCtrl : public ViewCtrl<SettingViewCtrl> {
     // Pending values, 0 = on, 1 = off.
     int sound = 0;
     int vibration = 0;
+    int musicVolume = 100;  // 0 to 100, heard at once, stored when the screen closes
+    int effectsVolume = 100;
     // Set while the screen is open after the boot-time pre-build; the menu music waits.
     bool IsSettingWnd = false;
     bool firstOpen = true;
@@ -36,9 +38,11 @@ class SettingViewCtrl : public ViewCtrl<SettingViewCtrl> {
     void SettingClose();
     void OpenSensit();
     void OpenLanguage();
+    void OpenTiming();
 
-    static constexpr std::array<uint16_t, 5> kIds = {
-        static_cast<uint16_t>(SettingMes::SettingClose), static_cast<uint16_t>(SettingMes::Vibration),
-        static_cast<uint16_t>(SettingMes::Sound), static_cast<uint16_t>(SettingMes::OpenLanguage),
-        static_cast<uint16_t>(SensitivityMes::OpenSensit)};
+    static constexpr std::array<uint16_t, 8> kIds = {
+        static_cast<uint16_t>(SettingMes::SettingClose),   static_cast<uint16_t>(SettingMes::Vibration),
+        static_cast<uint16_t>(SettingMes::Sound),          static_cast<uint16_t>(SettingMes::OpenLanguage),
+        static_cast<uint16_t>(SensitivityMes::OpenSensit), static_cast<uint16_t>(TimingViewMes::Open),
+        static_cast<uint16_t>(VolumeMes::Music),           static_cast<uint16_t>(VolumeMes::Effects)};
 };

@@ -16,6 +16,7 @@
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsMgr.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/SongPreview.h"
 
 namespace {
 
@@ -55,9 +56,14 @@ void SongViewCtrl::ProcessEvent(const MessageBody& m) {
             RefeshListData(id);
             break;
         case SongMes::Audition:
-            if (id != SongView::CustomSongID) StopAudition(id);
+            if (id != SongView::CustomSongID) {
+                StopAudition(id);
+                SongPreview::Instance()->Start(id);
+            }
             break;
         case SongMes::CloseAudition:
+            // First, so that the menu music comes back.
+            SongPreview::Instance()->Stop();
             StopAudition(id);
             break;
         case SongMes::MainClick:
@@ -306,6 +312,8 @@ void SongViewCtrl::SetAuditionState(int32_t id, SongItemView::AuditionState stat
 }
 
 void SongViewCtrl::StopAudition(int32_t id) {
+    // Whatever asks (a run starting, another cover) takes the stage from the preview.
+    if (SongPreview::HasInstance()) SongPreview::Instance()->Stop(false);
     if (SongView* view = GetSongView()) {
         for (const auto& [w, row] : view->verticalDic) row->SetState(true);
         for (const auto& [w, row] : view->newVerticalDic) row->SetState(true);

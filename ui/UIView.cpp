@@ -3,7 +3,7 @@
 #include <array>
 
 std::string_view UIViewName(UIView id) {
-    static constexpr std::array<std::string_view, 39> kNames{"None",
+    static constexpr std::array<std::string_view, 41> kNames{"None",
                                                              "MainView",
                                                              "SongView",
                                                              "StartView",
@@ -41,7 +41,9 @@ std::string_view UIViewName(UIView id) {
                                                              "BattleView",
                                                              "MatchingView",
                                                              "NoviceView",
-                                                             "FruitView"};
+                                                             "FruitView",
+                                                             "ConfirmView",
+                                                             "TimingView"};
     auto i = static_cast<size_t>(id);
     return i < kNames.size() ? kNames[i] : std::string_view();
 }

@@ -44,6 +44,8 @@ enum class UIView : int32_t {
     MatchingView = 36,
     NoviceView = 37,
     FruitView = 38,
+    ConfirmView = 39,
+    TimingView = 40,
 };
 
 // "TipsView" for UIView::TipsView; "" for a number outside the enumeration.

@@ -84,6 +84,12 @@ double HeardDeviceFrame() {
     return static_cast<double>(AudioMixer().DeviceFrames());
 }
 
+double PlayedDeviceFrame() {
+    Output& o = Out();
+    if (o.driver) return o.driver->PlayedFrame();
+    return static_cast<double>(AudioMixer().DeviceFrames());
+}
+
 int AudioLatencyFrames() {
     const Output& o = Out();
     return o.driver ? o.driver->LatencyFrames() : 0;

@@ -25,6 +25,8 @@ const char* AudioDriverName();
 Mixer& AudioMixer();
 // The device frame being heard now (fractional).
 double HeardDeviceFrame();
+// The device frame heard now by the driver's own count of frames played (unsmoothed).
+double PlayedDeviceFrame();
 // Device frames queued ahead of the speaker.
 int AudioLatencyFrames();
 

@@ -18,6 +18,9 @@ class AudioDriver {
     virtual void Close() = 0;
     // The device frame heard now (fractional), never less than before while open.
     virtual double HeardFrame() = 0;
+    // The device frame heard now by the driver's own count of frames played, without the
+    // smoothing of HeardFrame: what the song clock is checked against.
+    virtual double PlayedFrame() { return HeardFrame(); }
     // Device frames queued ahead of the speaker.
     virtual int LatencyFrames() const { return 0; }
     // Frame-clocked outputs mix here, once a frame before the game's tick, the frames that

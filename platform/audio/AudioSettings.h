@@ -4,7 +4,8 @@
 //
 //   audio_offset_ms = 0   how much later the sound reaches the ear than the device reports
 //                         (a Bluetooth headset: about 150); song positions are taken back by
-//                         it, so blocks meet their beats as heard. Clamped to ±500.
+//                         it, so blocks meet their beats as heard. Clamped to ±300. The
+//                         player's own calibration (Settings, Audio timing) replaces it.
 
 #include <filesystem>
 #include <string_view>
@@ -15,7 +16,7 @@ struct AudioSettings {
     int offsetMs = 0;
 };
 
-constexpr int kMaxAudioOffsetMs = 500;
+constexpr int kMaxAudioOffsetMs = 300;
 
 void ParseAudioConfig(std::string_view text, AudioSettings& settings);
 // The defaults when the file is missing.

@@ -22,6 +22,9 @@ void DeviceClock::OnCallback(int64_t framesBefore, int frames, double now) {
     floor_.store(std::max(floor_.load(relaxed), heard), release);
     // A late callback does not stop the speaker: it can play on up to all that was handed out.
     ceiling_.store(std::max(ceiling_.load(relaxed), static_cast<double>(framesBefore + frames)), release);
+    lastTime_.store(now, release);
+    lastHeard_.store(heard, release);
+    lastFrames_.store(frames, release);
     started_.store(true, release);
     sequence_.store(sequence + 2, std::memory_order_release);
 }
@@ -54,12 +57,30 @@ double DeviceClock::HeardFrame(double now) {
     return last_;
 }
 
+double DeviceClock::PlayedFrame(double now) const {
+    constexpr auto acquire = std::memory_order_acquire;
+    for (;;) {
+        const uint32_t before = sequence_.load(acquire);
+        if ((before & 1u) != 0) continue;
+        if (!started_.load(acquire)) return 0.0;
+        const double time = lastTime_.load(acquire);
+        const double heard = lastHeard_.load(acquire);
+        const int frames = lastFrames_.load(acquire);
+        if (sequence_.load(std::memory_order_relaxed) != before) continue;
+        const double since = std::clamp((now - time) * rate_, 0.0, static_cast<double>(frames));
+        return std::max(0.0, heard + since);
+    }
+}
+
 void DeviceClock::Reset() {
     anchorCount_.store(0);
     anchorHead_.store(0);
     floor_.store(0.0);
     ceiling_.store(0.0);
     started_.store(false);
+    lastTime_.store(0.0);
+    lastHeard_.store(0.0);
+    lastFrames_.store(0);
     last_ = 0.0;
 }
 

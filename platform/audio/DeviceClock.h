@@ -27,6 +27,9 @@ class DeviceClock {
     // One reader thread (the frame thread): the device frame heard at `now` (fractional),
     // never less than before.
     double HeardFrame(double now);
+    // The driver's own count, unsmoothed: the frames heard by the latest callback plus the
+    // time since it (at most that callback's buffer). For checking the clock from outside.
+    double PlayedFrame(double now) const;
     // While no callback runs.
     void Reset();
     int LatencyFrames() const { return latency_; }
@@ -49,7 +52,10 @@ class DeviceClock {
     std::atomic<double> floor_{0.0};    // certainly heard at the last callback
     std::atomic<double> ceiling_{0.0};  // all frames handed out: nothing beyond can be heard
     std::atomic<bool> started_{false};
-    double last_ = 0.0;  // the reader's last answer
+    std::atomic<double> lastTime_{0.0};   // the latest callback
+    std::atomic<double> lastHeard_{0.0};  // heard at the latest callback
+    std::atomic<int> lastFrames_{0};      // what it asked for
+    double last_ = 0.0;                   // the reader's last answer
 };
 
 // Monotonic high-resolution time in seconds.

@@ -185,6 +185,12 @@ int MusicPositionMs(int handle) {
     return std::clamp(ms, 0, MusicDurationMs(handle));
 }
 
+double MusicHeardMs(int handle) {
+    Song* s = Loaded(handle);
+    if (!s || s->stream->Rate() <= 0) return 0.0;
+    return AudioMixer().HeardFrame(s->voice, PlayedDeviceFrame()) * 1000.0 / s->stream->Rate();
+}
+
 void SetMusicVolume(int handle, float left, float right) {
     auto& songs = All().byHandle;
     auto it = songs.find(handle);

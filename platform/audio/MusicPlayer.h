@@ -31,6 +31,9 @@ bool MusicPlaying(int handle);
 int MusicDurationMs(int handle);
 // Within 0 and the duration.
 int MusicPositionMs(int handle);
+// The song position heard now by the driver's own count of frames played, in ms: no
+// smoothing, no latency setting, not sampled per frame. For checking the clock from outside.
+double MusicHeardMs(int handle);
 // Right −1 takes the left volume.
 void SetMusicVolume(int handle, float left, float right = -1.0f);
 void SeekMusic(int handle, int ms);

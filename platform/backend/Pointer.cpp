@@ -15,7 +15,10 @@ const PointerState& Pointer() { return State(); }
 void BeginPointerFrame() {
     State().pressed = false;
     State().released = false;
+    State().wheel = 0.0f;
 }
+
+void AddPointerWheel(float notches) { State().wheel += notches; }
 
 void SetPointerDown(glm::vec2 position) {
     PointerState& s = State();

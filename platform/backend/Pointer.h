@@ -11,6 +11,9 @@ struct PointerState {
     bool pressed = false;   // went down this frame
     bool released = false;  // went up this frame
     glm::vec2 position{0.0f};
+    // Mouse wheel notches turned this frame: positive away from the user (towards the top of
+    // a list), fractions from smooth wheels and touchpads.
+    float wheel = 0.0f;
 };
 
 const PointerState& Pointer();
@@ -19,5 +22,6 @@ void BeginPointerFrame();
 void SetPointerDown(glm::vec2 position);
 void SetPointerMove(glm::vec2 position);
 void SetPointerUp(glm::vec2 position);
+void AddPointerWheel(float notches);
 
 }  // namespace platform

@@ -40,6 +40,8 @@ class Carousel : public ScrollRect {
     float OffsetFromMiddle(const Node* cell) const;
 
     void OnBeginDrag(PointerEventData& e) override;
+    // A notch of the wheel is one cell.
+    float WheelStep() const override { return cellWidth; }
     void UiLateUpdate(float dt) override;
     Component* CloneFor(Node&) const override { return new Carousel(*this); }
 

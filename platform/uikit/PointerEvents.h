@@ -39,6 +39,10 @@ class PointerHandler {
     virtual void OnBeginDrag(PointerEventData&) {}
     virtual void OnDrag(PointerEventData&) {}
     virtual void OnEndDrag(PointerEventData&) {}
+
+    // The mouse wheel over the node: `notches` as in PointerState::wheel.
+    virtual bool TakesScroll() const { return false; }
+    virtual void OnScroll(float) {}
 };
 
 }  // namespace platform

@@ -197,6 +197,24 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     MoveContent(position);
 }
 
+void ScrollRect::OnScroll(float notches) {
+    if (dragging_ || !Enabled() || !ContentRect()) return;
+    glm::vec2 delta(0.0f);
+    if (vertical) {
+        // Away from the user brings the top of the list into view: the content moves down.
+        delta.y = -notches * WheelStep();
+    } else if (horizontal) {
+        delta.x = notches * WheelStep();
+    }
+    if (delta == glm::vec2(0.0f)) return;
+    StopMovement();
+    glm::vec2 position = ContentPosition() + delta;
+    position += CalculateOffset(position - ContentPosition());
+    MoveContent(position);
+    // Ends like a glide, so a snapping list settles on a cell.
+    gliding_ = true;
+}
+
 void ScrollRect::OnEndDrag(PointerEventData&) {
     if (!dragging_) return;
     dragging_ = false;

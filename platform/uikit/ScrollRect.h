@@ -59,6 +59,12 @@ class ScrollRect : public Component, public PointerHandler, public UiUpdatable {
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData&) override;
+    // The wheel moves the content by WheelStep() a notch, never past its ends; a list that
+    // scrolls only sideways takes the wheel sideways.
+    bool TakesScroll() const override { return true; }
+    void OnScroll(float notches) override;
+    virtual float WheelStep() const { return wheelStep; }
+    float wheelStep = 120.0f;  // canvas units a notch
 
     void UiLateUpdate(float dt) override;
     bool UiWantsUpdate() const override;

@@ -32,6 +32,16 @@ struct Target {
     bool Same(const Target& other) const { return handler && handler == other.handler; }
 };
 
+Target FindScrollHandler(Node* from) {
+    for (Node* n = from; n; n = n->Parent()) {
+        for (const auto& c : n->Components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (h && c->Enabled() && h->TakesScroll()) return {n->Handle(), c.get(), h};
+        }
+    }
+    return {};
+}
+
 Target FindHandler(Node* from, bool press) {
     for (Node* n = from; n; n = n->Parent()) {
         for (const auto& c : n->Components()) {
@@ -88,6 +98,12 @@ void InitUiToolkit() {
 }
 
 void ProcessUiPointer(const PointerState& pointer) {
+    // The wheel goes to the list under the pointer, held or not.
+    if (pointer.wheel != 0.0f) {
+        UiHit hit;
+        if (RaycastUi(pointer.position, hit))
+            if (auto* h = FindScrollHandler(hit.node).Live()) h->OnScroll(pointer.wheel);
+    }
     Press& p = ThePress();
     if (pointer.pressed) {
         if (p.active) {

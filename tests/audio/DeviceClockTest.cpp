@@ -92,4 +92,21 @@ TEST(DeviceClock, StopsAtWhatWasHandedOutWhenCallbacksStop) {
     EXPECT_DOUBLE_EQ(clock.HeardFrame(6.0), 1024.0);
 }
 
+// The driver's own count, for checking the clock: what the latest callback says was heard,
+// on by the time since it but never past that callback's buffer, and nothing before the first.
+TEST(DeviceClock, ThePlayedFrameIsTheLatestCallbacksCountUnsmoothed) {
+    platform::DeviceClock clock(44100, 512);
+    EXPECT_DOUBLE_EQ(clock.PlayedFrame(1.0), 0.0);
+    clock.OnCallback(4096, 512, 1.0);
+    EXPECT_DOUBLE_EQ(clock.PlayedFrame(1.0), 4096.0 - 512.0);
+    EXPECT_NEAR(clock.PlayedFrame(1.005), 3584.0 + 0.005 * 44100.0, 1e-6);
+    EXPECT_DOUBLE_EQ(clock.PlayedFrame(1.5), 3584.0 + 512.0) << "a late callback: at most its buffer on";
+    // A callback that came late says less than the smoothed clock; the count follows it.
+    clock.OnCallback(4608, 512, 1.02);
+    EXPECT_DOUBLE_EQ(clock.PlayedFrame(1.02), 4096.0);
+    EXPECT_GE(clock.HeardFrame(1.02), clock.PlayedFrame(1.02));
+    clock.Reset();
+    EXPECT_DOUBLE_EQ(clock.PlayedFrame(2.0), 0.0);
+}
+
 }  // namespace

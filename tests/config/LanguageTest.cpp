@@ -159,11 +159,14 @@ TEST(LanguageIDs, ValuesAndNames) {
     EXPECT_EQ(static_cast<int32_t>(LanguageID::weapon_doublewarglaiveds0), 130);
     EXPECT_EQ(static_cast<int32_t>(LanguageID::import_nosong), 134);
     EXPECT_EQ(static_cast<int32_t>(LanguageID::music_hard), 140);
-    EXPECT_EQ(LanguageIDCount, 140);
+    EXPECT_EQ(static_cast<int32_t>(LanguageID::game_draghint), 142);
+    EXPECT_EQ(static_cast<int32_t>(LanguageID::timing_visual), 150);
+    EXPECT_EQ(LanguageIDCount, 150);
     EXPECT_EQ(LanguageIDNames[0], "music_main");
     EXPECT_EQ(LanguageIDNames[109], "weapon_doublewarglaive");
     EXPECT_EQ(LanguageIDNames[133], "import_nosong");
     EXPECT_EQ(LanguageIDNames[139], "music_hard");
+    EXPECT_EQ(LanguageIDNames[149], "timing_visual");
 }
 
 }  // namespace

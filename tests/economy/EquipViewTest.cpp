@@ -10,13 +10,16 @@
 #include "music/AudioMgr.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
+#include "player/Equip.h"
 #include "player/PlayerLogic.h"
+#include "player/PreviewEquip.h"
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
 #include "save/OreDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "services/AnalyticsNames.h"
 #include "tests/economy/EquipShopFixture.h"
+#include "ui/ConfirmViewCtrl.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ constexpr int kFree = 1;          // owned from the start, quality 1
 constexpr int kAd = 2;            // two ads
 constexpr int kBuy = 3;           // 300 coins
 constexpr int kFragment = 15801;  // 30 ores, quality 4
+const std::string kConfirm = "TripleUIRoot/Confirm/bg/";
 
 bool Shown(const platform::Node* n) { return n && n->ActiveSelf(); }
 
@@ -141,6 +145,20 @@ TEST(EquipViewTest, BuyingWithEnoughCoinsOwnsAndEquipsTheWeapon) {
     UserDataCtrl::Instance()->AddGold(500 - ShopGame::Gold());
     game.OpenShop();
     game.Tap(RowPath(kBuy, "BuyGoldBtn"));
+    // 300 coins is more than a run pays: asked first, and "No" spends nothing.
+    ASSERT_TRUE(ConfirmViewCtrl::Instance()->IsAsking());
+    EXPECT_EQ(ShopGame::Gold(), 500);
+    // The stand's 3-D weapon, drawn above the interface, steps aside for the question.
+    ASSERT_NE(PreviewEquip::Instance()->NowEquip, nullptr);
+    EXPECT_FALSE(PreviewEquip::Instance()->NowEquip->Root()->ActiveSelf());
+    game.Tap(kConfirm + "No");
+    EXPECT_FALSE(ConfirmViewCtrl::Instance()->IsAsking());
+    EXPECT_TRUE(PreviewEquip::Instance()->NowEquip->Root()->ActiveSelf());
+    EXPECT_EQ(ShopGame::Gold(), 500);
+    EXPECT_FALSE(EquipViewCtrl::HasEquipByID(kBuy));
+    game.Tap(RowPath(kBuy, "BuyGoldBtn"));
+    game.Tap(kConfirm + "Yes");
+    EXPECT_FALSE(ConfirmViewCtrl::Instance()->IsAsking());
     EXPECT_EQ(ShopGame::Gold(), 200);
     EXPECT_TRUE(EquipViewCtrl::HasEquipByID(kBuy));
     EXPECT_EQ(EquippedId(), kBuy);
@@ -165,6 +183,7 @@ TEST(EquipViewTest, BuyingWithTooFewCoinsOpensTheCoinOfferAndChargesNothing) {
     UserDataCtrl::Instance()->AddGold(299 - ShopGame::Gold());
     game.OpenShop();
     game.Tap(RowPath(kBuy, "BuyGoldBtn"));
+    EXPECT_FALSE(ConfirmViewCtrl::HasInstance() && ConfirmViewCtrl::Instance()->IsAsking());
     EXPECT_TRUE(ShopGame::CoinsOpen());
     EXPECT_EQ(ShopGame::Gold(), 299);
     EXPECT_FALSE(EquipViewCtrl::HasEquipByID(kBuy));

@@ -17,11 +17,13 @@
 #include "platform/uikit/ScrollRect.h"
 #include "platform/uikit/Text.h"
 #include "player/Bullet.h"
+#include "player/Equip.h"
 #include "player/PlayerLogic.h"
 #include "player/Sword.h"
 #include "save/EquipDataMgr.h"
 #include "save/UserDataCtrl.h"
 #include "tests/economy/EquipShopFixture.h"
+#include "ui/ConfirmViewCtrl.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/PatternViewCtrl1.h"
 
@@ -190,6 +192,11 @@ TEST_F(SceneEquipTest, BuyingWithTooFewCoinsOpensTheCoinOfferAndChargesNothing) 
     CoinsViewCtrl::Instance()->DisposeFrom();
     UserDataCtrl::Instance()->data().goldCount = 350;
     game->Tap(kPicker + "BuyGoldBtn");
+    // More than a run pays: nothing goes before the player says yes.
+    ASSERT_TRUE(ConfirmViewCtrl::Instance()->IsAsking());
+    EXPECT_EQ(ShopGame::Gold(), 350);
+    EXPECT_EQ(Equipped(), kStarter);
+    game->Tap("TripleUIRoot/Confirm/bg/Yes");
     EXPECT_EQ(ShopGame::Gold(), 50);
     EXPECT_EQ(Equipped(), kBuyWeapon);
     EXPECT_EQ(InHand(), kBuyWeapon);
@@ -230,15 +237,16 @@ TEST_F(SceneEquipTest, SecondAdvertisementUnlocksOnceAndEquips) {
     EXPECT_EQ(records, 1);
 }
 
-TEST_F(SceneEquipTest, EquippingChangesSaveAndHandButNotTheThrownModel) {
+TEST_F(SceneEquipTest, EquippingChangesSaveHandAndTheThrownModel) {
     EquipDataMgr::Instance()->GetChestEquip(kBuyWeapon);
     Open();
-    const Equip* thrown = PlayerLogic::Instance()->bullet()->equip;
     Pick(kBuyWeapon);
     EXPECT_EQ(Equipped(), kBuyWeapon);
     EXPECT_EQ(InHand(), kBuyWeapon);
     EXPECT_EQ(View()->equip->Parent(), Cell(kBuyWeapon)->RowNode());
-    EXPECT_EQ(PlayerLogic::Instance()->bullet()->equip, thrown);
+    const Equip* thrown = PlayerLogic::Instance()->bullet()->equip;
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->Root()->Name(), "Comet01");
 }
 
 TEST_F(SceneEquipTest, ClosingAfterALockedPreviewStartsWithTheSavedWeapon) {

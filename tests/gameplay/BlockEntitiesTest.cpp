@@ -4,6 +4,9 @@
 #include <typeinfo>
 
 #include "gameplay/BlockKinds.h"
+#include "gameplay/TrackMark.h"
+#include "platform/fx/FxRuntime.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/gameplay/RunFixture.h"
 
@@ -94,6 +97,43 @@ TEST_F(BlockEntities, APassedBlockIsOneUnitBehindThePlayer) {
     }
     block->MoveDis({0.0f, 0.0f, 1.5f});
     EXPECT_FLOAT_EQ(block->Pos().z, 3.1f);
+}
+
+// Seen from the far end of the track a block is a few pixels: an additive glow and a mark on
+// the track under it make it and its lane readable a second ahead.
+TEST_F(BlockEntities, EveryBlockHasAGlowAndAMarkOnTheTrackThatFollowsIt) {
+    // NOLINTBEGIN(bugprone-macro-parentheses): the kind is pasted as a type name
+#define CADENCE_CHECK_LOOK(Base, Kind, Path)                                                        \
+    {                                                                                               \
+        SCOPED_TRACE(#Kind);                                                                        \
+        auto* block = PoolMgr::GetAs<BlockBase>(PoolType::Kind);                                    \
+        ASSERT_NE(block, nullptr);                                                                  \
+        block->Init(16.0f, 10.0f, 0, 24.3f, 2.2f);                                                  \
+        platform::Node* root = block->Trans();                                                      \
+        ASSERT_NE(root, nullptr);                                                                   \
+        for (const char* part : {"Glow", "TrackMark"}) {                                              \
+            platform::Node* n = root->Find(part);                                                   \
+            ASSERT_NE(n, nullptr) << part;                                                          \
+            ASSERT_NE(n->GetComponent<platform::MeshRenderer>(), nullptr) << part;                  \
+        }                                                                                           \
+        EXPECT_EQ(root->Find("Glow")->GetComponent<platform::MeshRenderer>()->material->blend,      \
+                  platform::Blend::Additive);                                                       \
+        EXPECT_EQ(RendererOf(*block), root->Find("Body")->GetComponent<platform::MeshRenderer>());  \
+        platform::Node* mark = root->Find("TrackMark");                                             \
+        ASSERT_NE(mark, nullptr);                                                                   \
+        ASSERT_NE(mark->GetComponent<TrackMark>(), nullptr);                                        \
+        for (const glm::vec3& at : {glm::vec3(24.3f, 2.2f, 40.0f), glm::vec3(26.4f, 1.0f, 4.6f)}) { \
+            block->SetPos(at);                                                                      \
+            platform::fx::Update(1.0f / 60.0f);                                                     \
+            EXPECT_NEAR(mark->Position().x, at.x, 1e-4f);                                           \
+            EXPECT_NEAR(mark->Position().y, 0.38f, 1e-4f);                                          \
+            EXPECT_NEAR(mark->Position().z, at.z, 1e-4f);                                           \
+        }                                                                                           \
+        PoolMgr::Reset(block);                                                                      \
+    }
+    CADENCE_BLOCK_KINDS(CADENCE_CHECK_LOOK)
+#undef CADENCE_CHECK_LOOK
+    // NOLINTEND(bugprone-macro-parentheses)
 }
 
 }  // namespace

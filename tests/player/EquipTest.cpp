@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "config/EquipList.h"
 #include "config/Legendweapon_list.h"
@@ -19,6 +22,7 @@
 #include "player/Equip.h"
 #include "player/Hammer.h"
 #include "player/Sword.h"
+#include "save/EquipDataMgr.h"
 #include "tests/player/SceneWorldFixture.h"
 #include "ui/SongViewCtrl.h"
 
@@ -109,6 +113,42 @@ TEST_F(EquipTest, ThrownModelsComeFromTheTableOrFallBackToWeaponOne) {
     }
     EXPECT_EQ(PreviewEquip::ModelName(4, false), "PrismStar01");
     EXPECT_EQ(PreviewEquip::ModelName(2015, true), "MjolnirStand01");
+}
+
+TEST_F(EquipTest, TheThrownWeaponIsTheEquippedOneWhateverTheSong) {
+    struct Case {
+        int32_t song;
+        int32_t equipped;
+        const char* model;
+    };
+    // Back to the first weapon last: a model parked by a switch must be shown again.
+    const Case cases[] = {{kTypeOneSong, 1, "JingleBell01"},
+                          {kTypeTwoSong, 1, "JingleBell01"},
+                          {kTypeOneSong, 2000, "ThrowingAxe01"},
+                          {kTypeTwoSong, 15803, "Excalibur01"},
+                          {kTypeTwoSong, 1, "JingleBell01"}};
+    Bullet bullet;
+    Equip* before = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        SongViewCtrl::Instance()->curSongID = c.song;
+        EquipDataMgr::Instance()->Equipped(c.equipped);
+        bullet.GameReady();
+        ASSERT_NE(bullet.equip, nullptr);
+        EXPECT_EQ(bullet.equip->Root()->Name(), c.model);
+        EXPECT_TRUE(bullet.equip->Root()->ActiveInHierarchy());
+        EXPECT_EQ(bullet.GamObj.Get(), bullet.equip->Root());
+        if (before && before != bullet.equip) {
+            EXPECT_EQ(before->Root()->Position(), platform::kParkPosition);
+            EXPECT_FALSE(before->Root()->ActiveSelf());
+        }
+        before = bullet.equip;
+    }
+    // The picker's choice is thrown while it is open.
+    bullet.ToPreviewEquip(2028);
+    EXPECT_EQ(bullet.equip->Root()->Name(), "Shuriken01");
+    EXPECT_TRUE(bullet.equip->Root()->ActiveInHierarchy());
+    SongViewCtrl::Instance()->curSongID = 0;
 }
 
 TEST_F(EquipTest, EveryModelTheTablesNameLoadsWithoutFallingBack) {
@@ -337,6 +377,38 @@ TEST_F(EquipTest, ARecordOrHandWhoseModelWentDoesNothingAndIsMadeAgain) {
     sword.ChangeSwordByIndex(2015);
     ASSERT_NE(sword.swordObj.Get(), nullptr);
     EXPECT_EQ(sword.swordObj.Get()->Name(), "BT_RightHand_2015");
+}
+
+// The names of a node's children, in order.
+std::vector<std::string> ChildNames(const platform::Node& node) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < node.ChildCount(); ++i) names.push_back(node.Child(i)->Name());
+    return names;
+}
+
+TEST_F(EquipTest, EveryHandWearsItsOwnWeaponSoNoTwoHandsLookAlike) {
+    std::set<std::vector<std::string>> looks;
+    for (EquipList* row : EquipListMgr::Instance()->GetData()) {
+        SCOPED_TRACE(row->id);
+        auto hand = LoadMgr::Load<platform::Template>(Sword::HandPath(row->id));
+        auto thrown = LoadMgr::Load<platform::Template>("Prefabs/Equips/" + row->name);
+        ASSERT_NE(hand, nullptr);
+        ASSERT_NE(thrown, nullptr);
+        const platform::Node* worn = hand->Prototype().Find("BT_HandPoint_001/Bone002/WristWeapon");
+        const platform::Node* model = thrown->Prototype().Find("BulletChild/BulletGrandson/Model");
+        ASSERT_NE(worn, nullptr);
+        ASSERT_NE(model, nullptr);
+        // The badge behind it, then the same parts as the weapon thrown, without its halo.
+        std::vector<std::string> parts = ChildNames(*worn);
+        ASSERT_GE(parts.size(), 3u);
+        EXPECT_EQ(parts[0], "Backing");
+        parts.erase(parts.begin(), parts.begin() + 2);
+        std::vector<std::string> want = ChildNames(*model);
+        std::erase(want, "Halo");
+        EXPECT_EQ(parts, want);
+        looks.insert(parts);
+    }
+    EXPECT_EQ(looks.size(), EquipListMgr::Instance()->GetData().size());
 }
 
 TEST_F(EquipTest, EveryWeaponRowHasItsModelsAndHand) {

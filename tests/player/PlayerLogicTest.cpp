@@ -8,6 +8,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/GameRunData.h"
 #include "gameplay/LongBlock.h"
+#include "platform/backend/Keys.h"
 #include "platform/backend/Pointer.h"
 #include "platform/scene/Camera.h"
 #include "player/Gold.h"
@@ -29,6 +30,7 @@ class PlayerLogicTest : public ::testing::Test {
         GameRunData::Instance()->Reset();
     }
     void TearDown() override {
+        platform::ReleaseSteerKeys();
         platform::BeginPointerFrame();
         platform::SetPointerUp(platform::Pointer().position);
     }
@@ -122,6 +124,50 @@ TEST_F(PlayerLogicTest, PushingPastAnEdgeMovesTheAnchorSoTurningBackAnswersAtOnc
     EXPECT_FLOAT_EQ(Weapon().x, 26.8f);
     Touch({700.0f, 700.0f});
     EXPECT_NEAR(Weapon().x, 26.8f - 0.198f, 1e-4f);
+}
+
+TEST_F(PlayerLogicTest, SteeringKeysMoveTheWeaponAsADragWouldAndStopAtTheTrack) {
+    using platform::SteerKey;
+    struct Case {
+        std::vector<SteerKey> keys;
+        int frames;
+        glm::vec2 want;
+    };
+    // 6 units a second: 0.1 a frame at 60 frames a second.
+    const Case cases[] = {
+        {{SteerKey::Right}, 6, {25.6f, 2.0f}},
+        {{SteerKey::Left}, 3, {24.7f, 2.0f}},
+        {{SteerKey::Up, SteerKey::Left}, 5, {24.5f, 2.5f}},
+        {{SteerKey::Down}, 60, {25.0f, 0.5f}},                  // held into the bottom: stays there
+        {{SteerKey::Right}, 60, {26.8f, 2.0f}},                 // into the right edge
+        {{SteerKey::Left, SteerKey::Right}, 5, {25.0f, 2.0f}},  // both: no way to go
+    };
+    for (const Case& c : cases) {
+        player->bullet()->SetPos(kRest);
+        for (SteerKey k : c.keys) platform::SetSteerKey(k, true);
+        game.booted->Frames(c.frames);
+        EXPECT_NEAR(Weapon().x, c.want.x, 1e-3f) << c.frames;
+        EXPECT_NEAR(Weapon().y, c.want.y, 1e-3f) << c.frames;
+        EXPECT_FLOAT_EQ(Weapon().z, kRest.z);
+        platform::ReleaseSteerKeys();
+        game.booted->Frames(1);
+    }
+    // Pushed into an edge, turning back answers at once.
+    player->bullet()->SetPos(kRest);
+    platform::SetSteerKey(SteerKey::Right, true);
+    game.booted->Frames(40);
+    platform::ReleaseSteerKeys();
+    platform::SetSteerKey(SteerKey::Left, true);
+    game.booted->Frames(2);
+    EXPECT_NEAR(Weapon().x, 26.6f, 1e-3f);
+    platform::ReleaseSteerKeys();
+    // Outside a run the keys do nothing.
+    GameLogic::Instance()->SetState(GameState::Pause);
+    player->bullet()->SetPos(kRest);
+    platform::SetSteerKey(SteerKey::Right, true);
+    game.booted->Frames(5);
+    EXPECT_EQ(Weapon(), kRest);
+    platform::ReleaseSteerKeys();
 }
 
 TEST_F(PlayerLogicTest, OnlyARunMovesTheWeaponAndOnlyTheListedStatesListen) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/Country.h"
 #include "config/LanguageMgr.h"
 #include "gameplay/GameRunData.h"
 #include "platform/uikit/Button.h"
@@ -141,6 +142,45 @@ TEST_F(RunScreenTest, TheTutorialRunHasNoHeartsPauseOrWeaponButton) {
     Tap(std::string(kRunRoot) + "start");
     EXPECT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);
     EXPECT_FALSE(Shown(view->pauseBtn->GetNode()));
+}
+
+TEST_F(RunScreenTest, TheGuidesHandSlidesBothWaysAsTheDragDoes) {
+    GameRunView* view = OpenRun();
+    GameRunViewCtrl::Instance()->SetGuideState(true);
+    auto* rect = view->hand->GetComponent<platform::RectTransform>();
+    float lo = rect->AnchoredPosition().x;
+    float hi = lo;
+    for (int i = 0; i < 120; ++i) {
+        ui.Frames(1);
+        lo = std::min(lo, rect->AnchoredPosition().x);
+        hi = std::max(hi, rect->AnchoredPosition().x);
+    }
+    EXPECT_LE(lo, -100.0f);
+    EXPECT_GE(hi, 100.0f);
+}
+
+TEST_F(RunScreenTest, TheTutorialsFirstSecondsShowTheDragHintInThePlayersLanguage) {
+    for (const bool tutorial : {true, false}) {
+        SCOPED_TRACE(tutorial);
+        UserDataCtrl::Instance()->data().FirstLogic = tutorial ? 0 : 1;
+        LanguageMgr::Instance()->SetCountry(Country::Japanese);
+        GameRunView* view = OpenRun();
+        EXPECT_FALSE(view->DragHintShown());
+        Tap(std::string(kRunRoot) + "start");
+        ASSERT_EQ(GameLogic::Instance()->State(), GameState::BlockRun);
+        EXPECT_EQ(view->DragHintShown(), tutorial);
+        if (tutorial) {
+            EXPECT_EQ(view->dragHintText->text,
+                      LanguageMgr::Instance()->GetString(LanguageID::game_draghint));
+            EXPECT_NE(view->dragHintText->text, "Drag to move your weapon onto the blocks");
+            Seconds(GameRunView::kDragHintSeconds - 0.5);
+            EXPECT_TRUE(view->DragHintShown());
+            Seconds(1.0);
+        }
+        EXPECT_FALSE(view->DragHintShown());
+        LanguageMgr::Instance()->SetCountry(Country::English);
+        Screens();
+    }
 }
 
 TEST_F(RunScreenTest, TheStartAreaStartsTheRunOnceAndOnlyInRunWait) {

@@ -14,12 +14,14 @@
 #include "economy/CoinsViewCtrl.h"
 #include "economy/EquipCoinsViewCtrl.h"
 #include "economy/EquipViewCtrl.h"
+#include "economy/PurchaseConfirm.h"
 #include "economy/SingInViewCtrl.h"
 #include "frame/CommonComs.h"
 #include "frame/MessageCtrl.h"
 #include "frame/PoolMgr.h"
 #include "gameplay/GameLogic.h"
 #include "music/AudioMgr.h"
+#include "music/AuditionMgr.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/headless/HeadlessTap.h"
@@ -37,10 +39,12 @@
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiGame.h"
 #include "ui/AccountViewCtrl.h"
+#include "ui/ConfirmViewCtrl.h"
 #include "ui/LBX.h"
 #include "ui/LX.h"
 #include "ui/MainBGViewCtrl.h"
 #include "ui/MainViewCtrl.h"
+#include "ui/SongPreview.h"
 #include "ui/SongViewCtrl.h"
 
 namespace {
@@ -228,15 +232,90 @@ TEST_F(MainViewTest, TheRunStartClosesTheMenuAndTheResultsLeadBackToItWithItsMus
     EXPECT_TRUE(CommonComs::AudioSour->IsPlaying());
 }
 
-TEST_F(MainViewTest, BackClosesTheTopDialogAndDoesNothingOnTheMenu) {
-    EXPECT_FALSE(app::SystemBack());
+TEST_F(MainViewTest, BackOnTheMenuAsksWhetherToQuitAndOnlyYesQuits) {
+    constexpr const char* kConfirm = "MainScript/UICamera/Canvas/TripleUIRoot/Confirm/bg/";
+    EXPECT_TRUE(app::SystemBack());
+    ui->Frames(1);
+    ASSERT_TRUE(Shown(UIView::ConfirmView));
+    auto* question = platform::SceneGraph::Instance().FindByPath(std::string(kConfirm) + "Text");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetComponent<platform::Text>()->text,
+              LanguageMgr::Instance()->GetString(LanguageID::quit_exit));
+    // Back again is "No": the question goes, the menu stays, nobody quits.
+    EXPECT_TRUE(app::SystemBack());
+    ui->Frames(2);
+    EXPECT_FALSE(Shown(UIView::ConfirmView));
     EXPECT_TRUE(View()->IsShown());
+    EXPECT_FALSE(app::QuitRequested());
+    // A tap on the menu behind the question reaches only the dim.
+    app::SystemBack();
+    ui->Frames(1);
+    Tap("Top/Setting");
+    EXPECT_TRUE(Shown(UIView::ConfirmView));
+    EXPECT_FALSE(Shown(UIView::SettingView));
+    platform::headless::TapNode(ui->NextFrame(), std::string(kConfirm) + "No");
+    ui->Frames(3);
+    EXPECT_FALSE(Shown(UIView::ConfirmView));
+    EXPECT_FALSE(app::QuitRequested());
+    app::SystemBack();
+    ui->Frames(1);
+    platform::headless::TapNode(ui->NextFrame(), std::string(kConfirm) + "Yes");
+    ui->Frames(3);
+    EXPECT_FALSE(Shown(UIView::ConfirmView));
+    EXPECT_TRUE(app::QuitRequested());
+    app::ClearQuitRequest();
+}
+
+TEST_F(MainViewTest, BackClosesTheTopDialog) {
     CoinsViewCtrl::Instance()->OpenFrom();
     ASSERT_TRUE(Shown(UIView::CoinsView));
     EXPECT_TRUE(app::SystemBack());
     ui->Frames(2);
     EXPECT_FALSE(Shown(UIView::CoinsView));
     EXPECT_TRUE(View()->IsShown());
+}
+
+TEST_F(MainViewTest, TappingACoverPlaysItsSongsPreviewAndTappingAgainBringsTheMenuMusicBack) {
+    if (!HaveMenuMusic()) GTEST_SKIP() << "no built-in songs";
+    ASSERT_TRUE(WaitForMusic());
+    const std::string songs = "MainScript/UICamera/Canvas/MainUIRoot/SongView/SongList/Viewport/Content/";
+    auto cover = [&](int id) { return songs + "Song" + std::to_string(id) + "/icon"; };
+    auto tapCover = [&](int id) {
+        platform::headless::TapNode(ui->NextFrame(), cover(id));
+        ui->Frames(3);
+    };
+    auto playingName = [] {
+        const auto& clip = CommonComs::AudioSour->Clip();
+        return CommonComs::AudioSour->IsPlaying() && clip ? clip->name : std::string("(silent)");
+    };
+    // 2209 is built in: decoded in the background, then fifteen seconds of it play.
+    tapCover(2209);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!SongPreview::Instance()->Playing() && std::chrono::steady_clock::now() < deadline) {
+        ui->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(SongPreview::Instance()->Playing());
+    EXPECT_EQ(playingName(), "2209 preview");
+    EXPECT_NEAR(CommonComs::AudioSour->Clip()->LengthSeconds(), SongPreview::kSeconds, 0.01);
+    EXPECT_EQ(AuditionMgr::Instance()->ClickID, 2209);
+    SongItemView* row = SongViewCtrl::Instance()->GetSongItemByID(2209);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->auditionState, SongItemView::AuditionState::Play);
+
+    tapCover(2209);  // again: stop
+    EXPECT_FALSE(SongPreview::Instance()->Playing());
+    EXPECT_EQ(row->auditionState, SongItemView::AuditionState::Pause);
+    EXPECT_EQ(AuditionMgr::Instance()->ClickID, -1);
+    ASSERT_TRUE(WaitForMusic());
+    EXPECT_EQ(playingName(), "0");
+
+    // 2210 has not been downloaded: no preview, no download, the menu music plays on.
+    tapCover(2210);
+    EXPECT_EQ(SongPreview::Instance()->SongId(), -1);
+    EXPECT_EQ(playingName(), "0");
+    EXPECT_EQ(SongViewCtrl::Instance()->GetSongItemByID(2210)->auditionState,
+              SongItemView::AuditionState::Pause);
 }
 
 // After the boot the sign-in dialog is one tap away: the button shows the day a claim takes
@@ -345,6 +424,30 @@ TEST_F(MainViewPicture, EachPageHighlightsItsButtonInEachLanguage) {
             EXPECT_GT(CountPixels(pic, music ? musicTab : equipTab, cyan), 100);
             EXPECT_LT(CountPixels(pic, music ? equipTab : musicTab, cyan), 20);
         }
+    }
+}
+
+// The yes-or-no question over the shop: a weapon's price, then the quit question, in each
+// language; the green "yes" pill sits at the panel's lower right in both.
+TEST_F(MainViewPicture, TheQuestionsShowTheirTwoAnswersInEachLanguage) {
+    Tap("Bottom/Equip");
+    ui->Frames(30);
+    const auto green = [](int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 40; };
+    const Region yes{200, 420, 300, 460};
+    for (const testing_support::PictureLanguage& lang : testing_support::kPictureLanguages) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        ConfirmPurchase(15803, 4000, [] {});
+        ui->Frames(2);
+        const platform::ImagePixels buy = camera.Draw(std::string("ConfirmView_Buy_") + lang.code + ".png");
+        ASSERT_GT(buy.width, 0);
+        EXPECT_GT(CountPixels(buy, yes, green), 800);
+        ConfirmViewCtrl::Instance()->Ask({}, [] {});
+        ui->Frames(2);
+        const platform::ImagePixels quit = camera.Draw(std::string("ConfirmView_Quit_") + lang.code + ".png");
+        ASSERT_GT(quit.width, 0);
+        EXPECT_GT(CountPixels(quit, yes, green), 800);
+        ConfirmViewCtrl::Instance()->DisposeFrom();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/SettingFixture.h"
+#include "ui/TimingViewCtrl.h"
 
 namespace {
 
@@ -45,9 +46,13 @@ TEST_F(SettingPicture, TheSettingsShowTheirSwitchesInEachLanguage) {
         ASSERT_GT(pic.width, 0);
         // Half the reference size: sound's switch is on (green), vibration's is off.
         const Region sound{275, 115, 335, 145};
-        const Region vibration{275, 185, 335, 215};
+        const Region vibration{275, 325, 335, 355};  // below the music and effects sliders
         EXPECT_GT(CountPixels(pic, sound, Green), 250);
         EXPECT_LT(CountPixels(pic, vibration, Green), 20);
+        // The vibration switch is there, off: its white knob on the dark track.
+        EXPECT_GT(
+            CountPixels(pic, vibration, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; }),
+            60);
     }
 }
 
@@ -71,6 +76,24 @@ TEST_F(SettingPicture, TheSensitivityDialogAndTheLanguageListInEachLanguage) {
         // One green check mark, at the right of the marked row.
         EXPECT_GT(CountPixels(list, Region{300, 100, 360, 780}, Green), 300);
         LanguageViewCtrl::Instance()->DisposeFrom();
+    }
+}
+
+TEST_F(SettingPicture, TheAudioTimingScreenInEachLanguage) {
+    OpenSettings();
+    AppSetDataCtrl::Instance()->SetVisualOffset(15);
+    for (const Lang& lang : testing_support::kPictureLanguages) {
+        SCOPED_TRACE(lang.code);
+        LanguageMgr::Instance()->m_Country = lang.country;
+        TimingViewCtrl::Instance()->OpenFrom();
+        ui->Frames(2);
+        const platform::ImagePixels pic = camera.Draw(std::string("TimingView_") + lang.code + ".png");
+        ASSERT_GT(pic.width, 0);
+        // Half the reference size: the green start button under the tap pad, the two green
+        // step buttons at the right of the visual offset's row.
+        EXPECT_GT(CountPixels(pic, Region{130, 420, 230, 450}, Green), 1000);
+        EXPECT_GT(CountPixels(pic, Region{195, 590, 340, 630}, Green), 600);
+        TimingViewCtrl::Instance()->DisposeFrom();
     }
 }
 

@@ -103,6 +103,23 @@ TEST_F(ScrollTest, ContentSetFromOutsideDuringADragDoesNotJumpBack) {
     stage.Release(at + glm::vec2(0, 120));
 }
 
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerAndStopsAtItsEnds) {
+    auto* sr = MakeScroll<ScrollRect>(3000);
+    const glm::vec2 over = UiStage::Screen({0, 0});
+    stage.Wheel(over, -2.0f);  // towards the user: further down the list
+    EXPECT_FLOAT_EQ(sr->ContentPosition().y, 240.0f);
+    stage.Wheel(over, 0.5f);
+    EXPECT_FLOAT_EQ(sr->ContentPosition().y, 180.0f);
+    stage.Wheel(over, 10.0f);  // never past the top
+    EXPECT_FLOAT_EQ(sr->ContentPosition().y, 0.0f);
+    stage.Wheel(over, -100.0f);  // nor past the end
+    EXPECT_FLOAT_EQ(sr->ContentPosition().y, 2400.0f);
+    stage.Step(60);
+    EXPECT_FLOAT_EQ(sr->ContentPosition().y, 2400.0f);  // no glide or spring after a notch
+    stage.Wheel(UiStage::Screen({0, 700}), 3.0f);       // outside the list: nothing
+    EXPECT_FLOAT_EQ(sr->ContentPosition().y, 2400.0f);
+}
+
 TEST_F(ScrollTest, RecyclingListKeepsTheVisibleRowsWhileScrollingAThousand) {
     auto* list = MakeScroll<RecyclingList>(0);
     Node* content = list->Content();
@@ -200,6 +217,19 @@ TEST_F(CarouselTest, AReleaseComesToRestWithTheNearestCellCentred) {
     ASSERT_EQ(snapped.size(), 2u);
     EXPECT_EQ(snapped[1], cells[5]);
     EXPECT_NEAR(carousel->OffsetFromMiddle(cells[5]), 0.0f, 0.01f);
+}
+
+TEST_F(CarouselTest, AWheelNotchMovesOneCellAndSettlesCentred) {
+    std::vector<Node*> snapped;
+    carousel->onSnapped.AddListener([&](Node* cell) { snapped.push_back(cell); });
+    carousel->CenterOn(cells[2]);
+    stage.Step(100);
+    snapped.clear();
+    stage.Wheel(UiStage::Screen({0, 0}), -1.0f);  // towards the user: the next cell
+    stage.Step(100);
+    ASSERT_EQ(snapped.size(), 1u);
+    EXPECT_EQ(snapped[0], cells[3]);
+    EXPECT_NEAR(carousel->OffsetFromMiddle(cells[3]), 0.0f, 0.01f);
 }
 
 TEST_F(CarouselTest, WrapKeepsTheContentInItsWindow) {

@@ -9,7 +9,6 @@
 
 #include "platform/backend/Pointer.h"
 #include "platform/device/Device.h"
-#include "platform/uikit/UiLayout.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneGraph.h"
@@ -18,6 +17,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/UiInput.h"
+#include "platform/uikit/UiLayout.h"
 #include "tests/support/TestSupport.h"
 
 namespace uikit_test {
@@ -68,6 +68,13 @@ class UiStage {
     void Tap(glm::vec2 screen) {
         Press(screen);
         Release(screen);
+    }
+    // A frame with the wheel turned over `screen`, the pointer up.
+    void Wheel(glm::vec2 screen, float notches) {
+        PointerState s;
+        s.position = screen;
+        s.wheel = notches;
+        ProcessUiPointer(s);
     }
     // A frame of widget motion.
     void Step(int frames = 1, float dt = 1.0f / 60.0f) {

@@ -6,7 +6,9 @@ out on its theme's track: a rounded cube (orange, on the cyan track), an octagon
 (cyan, on the magenta track) and a diamond (green, on the gold-lined track). Arrow blocks carry one bold white chevron on the face
 that meets the player (-z); the middle block carries a dot. Every block of a family shares
 one body material ("D" for arrow blocks, "E" for middle blocks) and has a brighter,
-unlit near-look twin ("a", "b") that the game swaps in when the weapon is close.
+unlit near-look twin ("a", "b") that the game swaps in when the weapon is close. To read
+from the far end of the track each block has an additive glow behind it ("G") and a mark on
+the track below it ("M", kept there by the block's "trackMark" component).
 
 Run from the repository root: tools/blocks/make_blocks.py
 """
@@ -62,6 +64,29 @@ def mark_node(direction, front_z):
                             "material": ARROW}]}
 
 
+def mix(a, b, t):
+    ra = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    rb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ra, rb))
+
+
+def readability_nodes(code, mesh, front_z):
+    """What makes a block read from the far end of the track: a glow behind it, which also
+    rims its silhouette, and its mark on the track below it."""
+    # Two meshes more a block, no more: every mesh is a draw call, and a run frame has a
+    # budget of them.
+    glow = {"name": "Glow", "position": [0, 0, 0.3], "rotation": [90, 0, 0],
+            "components": [{"type": "mesh", "primitive": "cylinder", "radius": 0.46, "height": 0.01,
+                            "segments": 28, "material": "BT_Target_%sG" % code}]}
+    # Stretched along the track: seen from the camera's low angle a round spot far away would
+    # be a thin line.
+    mark = {"name": "TrackMark", "scale": [1, 1, 1.8],
+            "components": [{"type": "trackMark", "height": 0.38},
+                           {"type": "mesh", "primitive": "cylinder", "radius": 0.32, "height": 0.005,
+                            "segments": 28, "material": "BT_Target_%sM" % code}]}
+    return [glow, mark]
+
+
 def write(path, value):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -74,6 +99,11 @@ def main():
           {"name": ARROW, "color": "#FFFFFF", "shading": "unlit"})
     for code, mesh, front_z, (arrow_body, middle_body, near_arrow, near_middle) in FAMILIES:
         base = "BT_Target_" + code
+        # Glow and track mark in the family's colour, additive.
+        for letter, value in (("G", {"color": arrow_body + "70", "shading": "unlit", "blend": "additive"}),
+                              ("M", {"color": mix(arrow_body, "#FFFFFF", 0.3) + "B0", "shading": "unlit",
+                                     "blend": "additive"})):
+            write(os.path.join(ROOT, "Materials", base + letter + ".json"), dict({"name": base + letter}, **value))
         for letter, colour, shading in (("D", arrow_body, "lit"), ("E", middle_body, "lit"),
                                         ("a", near_arrow, "unlit"), ("b", near_middle, "unlit")):
             write(os.path.join(ROOT, "Materials", base + letter + ".json"),
@@ -82,7 +112,8 @@ def main():
             material = base + ("E" if direction is None else "D")
             # The body comes first: the game takes the first renderer as the block's own.
             root = {"name": base + name,
-                    "children": [body_node(code, mesh, material), mark_node(direction, front_z)]}
+                    "children": [body_node(code, mesh, material), mark_node(direction, front_z)]
+                    + readability_nodes(code, mesh, front_z)}
             write(os.path.join(ROOT, "Prefabs", "Blocks", base + name + ".json"), root)
 
 

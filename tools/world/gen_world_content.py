@@ -378,7 +378,7 @@ def hand_animator():
             "clips": clips, "states": states, "defaultState": "Idle", "transitions": transitions}
 
 
-def hand_tree(wid, body, accent):
+def hand_tree(wid, weapon, body, accent):
     fingers = []
     for i in range(4):
         x = -0.027 + 0.018 * i
@@ -389,7 +389,6 @@ def hand_tree(wid, body, accent):
                  pos=(-0.043, 0.012, -0.01), rot=(-10, 0, 38))
     palm = node("Palm", [mesh("roundedBox", "Skin", size=[0.075, 0.07, 0.032], radius=0.012, rings=2)],
                 pos=(0, 0.012, 0))
-    emblem = node("Emblem", [mesh("sphere", "Body", radius=0.012, segments=10, rings=6)], pos=(0, 0.012, -0.018))
     weapon_point = node("BT_WeaponPoint_001", pos=(0, 0.1, 0), children=[
         node("BT_EF_WeaponTrail_001", [particles(
             duration=0.25, startLifetime=[0.12, 0.22], startSpeed=[0.15, 0.35], startSize=[0.008, 0.018],
@@ -401,17 +400,24 @@ def hand_tree(wid, body, accent):
                         "widthCurve": [[0, 1], [1, 0]],
                         "color": [[0, alpha(mix(body, WHITE, 0.5), 0.9)], [1, alpha(body, 0)]],
                         "emitting": True, "material": "Trail"}])])
-    bone3 = node("Bone003", children=[palm, emblem, thumb] + fingers + [weapon_point])
+    bone3 = node("Bone003", children=[palm, thumb] + fingers + [weapon_point])
     sleeve = node("Sleeve", [mesh("cylinder", "Body", radius=0.034, height=0.16, segments=16)],
                   pos=(0.022, -0.09, 0.01), rot=(0, 0, 14))
     cuff = node("Cuff", [mesh("torus", "Accent", radius=0.034, tube=0.009, segments=16, rings=6)],
                 pos=(0.011, -0.02, 0.005), rot=(0, 0, 14))
+    # The weapon itself, small, worn on the front of the sleeve: hands of one rarity share the
+    # sleeve's colour, so this is what tells them apart at a glance.
+    badge = node("WristWeapon", children=[
+        part("Backing", "cylinder", "Dark", (0, 0, 0.03), (90, 0, 0), radius=0.36, height=0.04, segments=24),
+        part("Rim", "torus", "Accent", (0, 0, 0.01), (90, 0, 0), radius=0.36, tube=0.035, segments=24, rings=6)]
+        + weapon_parts(weapon, body, accent), pos=(0.016, -0.075, -0.03), rot=(0, 0, 14), scale=0.15)
     bone2 = node("Bone002", pos=(0, 0, 0), children=[node("Wrist", [mesh("cylinder", "Skin", radius=0.025,
                                                                            height=0.04, segments=12)],
-                                                            pos=(0.004, -0.02, 0.004)), sleeve, cuff, bone3])
+                                                            pos=(0.004, -0.02, 0.004)), sleeve, cuff, badge, bone3])
     # Right of and below the point it follows, so the weapon stays in view above the fingers.
     hp = node("BT_HandPoint_001", pos=(0.05, -0.1, 0), rot=(0, 0, -12), scale=0.6, children=[bone2])
-    mats = {"Skin": lit(SKIN), "Body": lit(body), "Accent": lit(accent), "Trail": additive(WHITE), "Spark": additive(WHITE)}
+    mats = weapon_materials(body, accent)
+    mats.update({"Skin": lit(SKIN), "Trail": additive(WHITE), "Spark": additive(WHITE)})
     # The hand sits a little right of and below the point it follows, so the weapon stays in view.
     root = node("BT_RightHand_%03d" % wid, [hand_animator()], children=[hp])
     return {"materials": mats, "root": root}
@@ -805,7 +811,7 @@ def main():
         base = row["name"][:-2] if row["name"].endswith("01") else row["name"]
         write_json("Prefabs/Equips/%s.json" % row["name"], weapon_tree(base, row["name"], body, accent, False))
         write_json("Prefabs/Equips/%s.json" % row["showName"], weapon_tree(base, row["showName"], body, accent, True))
-        write_json("Prefabs/Equips/BT_RightHand_%03d.json" % wid, hand_tree(wid, body, accent))
+        write_json("Prefabs/Equips/BT_RightHand_%03d.json" % wid, hand_tree(wid, base, body, accent))
     # Weapons that only the legendary table names (a theme's own thrown model) need one too.
     written = {row["name"] for row in weapon_rows()}
     with open(ASSETS / "csv" / "legendweapon_list.csv", newline="", encoding="utf-8") as f:

@@ -56,6 +56,7 @@ class SdlAudioDriver final : public AudioDriver {
     }
 
     double HeardFrame() override { return clock_ ? clock_->HeardFrame(HighResolutionSeconds()) : 0.0; }
+    double PlayedFrame() override { return clock_ ? clock_->PlayedFrame(HighResolutionSeconds()) : 0.0; }
     int LatencyFrames() const override { return clock_ ? clock_->LatencyFrames() : 0; }
 
   private:

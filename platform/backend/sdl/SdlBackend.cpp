@@ -9,6 +9,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/FramePacer.h"
+#include "platform/backend/Keys.h"
 #include "platform/backend/Pointer.h"
 #include "platform/backend/WindowGeometry.h"
 #include "platform/backend/sdl/SdlAudioDriver.h"
@@ -213,6 +214,8 @@ class SdlBackend final : public Backend {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
+                        // The key-up goes to the other window.
+                        ReleaseSteerKeys();
                         SetPaused(true, events);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -239,6 +242,10 @@ class SdlBackend final : public Backend {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     events.push_back(AppEvent::Back);
+                if (auto key = SteerKeyOf(e.key.keysym.scancode)) SetSteerKey(*key, true);
+                break;
+            case SDL_KEYUP:
+                if (auto key = SteerKeyOf(e.key.keysym.scancode)) SetSteerKey(*key, false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) SetPointerDown(ToPixels(e.button.x, e.button.y));
@@ -246,6 +253,11 @@ class SdlBackend final : public Backend {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) SetPointerUp(ToPixels(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float y = e.wheel.preciseY;
+                AddPointerWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 SetPointerMove(ToPixels(e.motion.x, e.motion.y));
                 break;
@@ -256,6 +268,26 @@ class SdlBackend final : public Backend {
                 break;
             default:
                 break;
+        }
+    }
+
+    // By place on the keyboard, so W, A, S, D sit under the left hand on any layout.
+    static std::optional<SteerKey> SteerKeyOf(SDL_Scancode code) {
+        switch (code) {
+            case SDL_SCANCODE_LEFT:
+            case SDL_SCANCODE_A:
+                return SteerKey::Left;
+            case SDL_SCANCODE_RIGHT:
+            case SDL_SCANCODE_D:
+                return SteerKey::Right;
+            case SDL_SCANCODE_UP:
+            case SDL_SCANCODE_W:
+                return SteerKey::Up;
+            case SDL_SCANCODE_DOWN:
+            case SDL_SCANCODE_S:
+                return SteerKey::Down;
+            default:
+                return std::nullopt;
         }
     }
 
