@@ -30,6 +30,9 @@ target_link_options(cadence PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXIT_RUNTIME=0
+  # wasm-ld drops the objects that register template loaders from static initialisers even
+  # when --undefined names them; exporting their anchors keeps them.
+  -sEXPORTED_FUNCTIONS=_main,_cadence_render_template_loaders,_cadence_uikit_template_loaders
   --js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
   --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=cadence_sdl_runtime_deps
