@@ -10,8 +10,14 @@ set(CADENCE_WEB_CONTENT_FROM ${CMAKE_SOURCE_DIR}/build/default/gen CACHE PATH
 if(NOT IS_DIRECTORY ${CADENCE_WEB_CONTENT_FROM}/assets)
   message(FATAL_ERROR "No generated assets in ${CADENCE_WEB_CONTENT_FROM}: build the default preset first")
 endif()
-# The tutorial's song comes with the page; every other song is downloaded when bought.
-set(CADENCE_WEB_FIRST_SONG 2253 CACHE STRING "The song shipped in the first download (the tutorial's)")
+# The tutorial's song and the menus' music come with the page; every other song is
+# downloaded when bought.
+set(CADENCE_WEB_SHIPPED_SONGS 2253 0 1 CACHE STRING "The songs of the first download")
+set(shipped_songs)
+foreach(song ${CADENCE_WEB_SHIPPED_SONGS})
+  set(mp3 content/mp3/${song}.mp3)
+  list(APPEND shipped_songs "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/${mp3}@${CADENCE_GEN_DIR}/${mp3}")
+endforeach()
 set(CADENCE_WEB_FONTS /usr/share/fonts/truetype/noto CACHE PATH "Where the shipped fonts come from")
 set(web_fonts NotoSans-Regular.ttf NotoSansArabic-Regular.ttf NotoNaskhArabic-Regular.ttf
               NotoSansThai-Regular.ttf NotoSansHebrew-Regular.ttf)
@@ -40,7 +46,7 @@ target_link_options(cadence PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/assets@${CADENCE_GEN_DIR}/assets"
   "SHELL:--preload-file ${font_stage}@/fonts"
-  "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/content/mp3/${CADENCE_WEB_FIRST_SONG}.mp3@${CADENCE_GEN_DIR}/content/mp3/${CADENCE_WEB_FIRST_SONG}.mp3")
+  ${shipped_songs})
 
 # The page around the game.
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/page/*)

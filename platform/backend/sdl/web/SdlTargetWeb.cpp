@@ -14,6 +14,11 @@ namespace {
 // beat. A hidden tab gets no animation frames; a timer keeps the game's pause path going.
 // clang-format off
 EM_ASYNC_JS(void, cadence_next_animation_frame, (), {
+    if (!Module['cadenceFirstFrameMs']) {
+        // The first frame has just been handed to the browser: the page's load figure.
+        Module['cadenceFirstFrameMs'] = performance.now();
+        console.log('cadence: first frame drawn ' + Math.round(performance.now()) + ' ms after navigation');
+    }
     await new Promise(function(resolve) {
         if (document.hidden) { setTimeout(resolve, 100); return; }
         requestAnimationFrame(function() { resolve(); });
