@@ -36,7 +36,8 @@ AppStoreBridge DesktopAppStore(std::string opener) {
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                Logf(LogLevel::Warning, "AppStore", "{} did not open the store page (status {})", program, status);
+                Logf(LogLevel::Warning, "AppStore", "{} did not open the store page (status {})", program,
+                     status);
             }
         }).detach();
         return true;

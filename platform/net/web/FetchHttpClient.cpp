@@ -123,7 +123,8 @@ void HttpClient::Detach(HttpRequest& r) {
 std::string HttpClient::WholeBodyProblem(const HttpRequest& r, bool) {
     if (r.downloaded == 0) return "the reply body is empty";
     if (r.total >= 0 && r.downloaded != r.total) {
-        return "received " + std::to_string(r.downloaded) + " of " + std::to_string(r.total) + " announced bytes";
+        return "received " + std::to_string(r.downloaded) + " of " + std::to_string(r.total) +
+               " announced bytes";
     }
     return {};
 }
@@ -156,7 +157,8 @@ void HttpClient::Finish(HttpRequest& r, int) {
         r.error = problem;
     } else if (r.downloadLimit > 0 && r.downloaded > r.downloadLimit) {
         r.state = HttpState::Failed;
-        r.error = "the reply is more than the " + std::to_string(r.downloadLimit) + " bytes a download may be";
+        r.error =
+            "the reply is more than the " + std::to_string(r.downloadLimit) + " bytes a download may be";
     } else {
         std::error_code ec;
         std::filesystem::create_directories(r.target.parent_path(), ec);

@@ -74,7 +74,8 @@ std::string Md5Hex(std::string_view bytes) {
     tail[rest] = 0x80;
     const size_t tailLen = rest < 56 ? 64 : 128;
     const uint64_t bits = static_cast<uint64_t>(n) * 8;
-    for (int i = 0; i < 8; ++i) tail[tailLen - 8 + static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        tail[tailLen - 8 + static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
     for (size_t i = 0; i < tailLen; i += 64) Block(h, tail + i);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

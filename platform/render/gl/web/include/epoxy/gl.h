@@ -3,7 +3,6 @@
 // linked directly, so the renderer's calls go straight to emscripten's GLES 3 headers.
 
 #include <GLES3/gl3.h>
-#include <GLES2/gl2ext.h>
 
 #include <cstring>
 
