@@ -1,6 +1,7 @@
 // Writing and re-reading the player's profile: what a save costs the frame thread (the bytes
 // handed to the writer thread), the whole crash-safe write (temporary file, flush, rename,
-// key-value copy) until it is durable, and a cold read of the file.
+// key-value copy) until it is durable, a purchase's save step both ways, and a cold read of
+// the file.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "save/JsonDataTool.h"
 #include "save/LogEventDataCtrl.h"
 #include "save/PauseSaves.h"
+#include "save/SaveStep.h"
 #include "save/SceneDataCtrl.h"
 #include "save/UserDataCtrl.h"
 
@@ -146,6 +148,50 @@ void BM_PauseSavesUntilDurable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PauseSavesUntilDurable)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A weapon purchase as a window's frame makes it: the coins and the weapon in one step, its
+// transaction and files handed over; the confirmation comes in a later frame.
+void BM_PurchaseStepFrameThreadCost(benchmark::State& state) {
+    SaveBenchFolder folder;
+    SetSaveStepsWait(false);
+    UserDataCtrl::Instance()->data(ProfileWithSongs(20));
+    EquipDataMgr::Instance()->data();
+    platform::WaitForWrites();
+    int weapon = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            SaveStep step("purchase");
+            UserDataCtrl::Instance()->AddGold(weapon % 2 ? 300 : -300);
+            EquipDataMgr::Instance()->Equipped(++weapon % 8 + 1);
+        }
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        platform::WaitForWrites();
+        RunDurableConfirmations();
+    }
+    SetSaveStepsWait(true);
+}
+BENCHMARK(BM_PurchaseStepFrameThreadCost)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same purchase until its confirmation may show: the one transaction and both files on
+// the disk.
+void BM_PurchaseStepUntilShown(benchmark::State& state) {
+    SaveBenchFolder folder;
+    UserDataCtrl::Instance()->data(ProfileWithSongs(20));
+    EquipDataMgr::Instance()->data();
+    platform::WaitForWrites();
+    int weapon = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        SaveStep step("purchase");
+        UserDataCtrl::Instance()->AddGold(weapon % 2 ? 300 : -300);
+        EquipDataMgr::Instance()->Equipped(++weapon % 8 + 1);
+        step.Then([&] { shown = true; });
+    }
+    benchmark::DoNotOptimize(shown);
+}
+BENCHMARK(BM_PurchaseStepUntilShown)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadProfile(benchmark::State& state) {
     SaveBenchFolder folder;

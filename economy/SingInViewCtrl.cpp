@@ -3,6 +3,7 @@
 #include <any>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "config/LanguageMgr.h"
 #include "economy/EquipViewCtrl.h"
@@ -56,9 +57,21 @@ bool SingInViewCtrl::IsLaterDate(const platform::DateTime& last, const platform:
 bool SingInViewCtrl::CanSingIn() {
     const SingInData& record = SingInDataCtrl::Instance()->data();
     // Both dates in the player's own zone: a claim is due from local midnight on. Comparing
-    // whole dates (not field by field) keeps a clock set back from reopening the claim.
-    return IsLaterDate(platform::LocalDateTime(record.lastSingInTime),
-                       platform::LocalDateTime(Utils::Time::TimeTool::ToTimestamp()));
+    // whole dates (not field by field), a later day of an earlier month is no new day.
+    const platform::DateTime last = platform::LocalDateTime(record.lastSingInTime);
+    const platform::DateTime today = platform::LocalDateTime(Utils::Time::TimeTool::ToTimestamp());
+    if (IsLaterDate(today, last)) {
+        // Claimed while the clock was set ahead: that claim counts as yesterday's, so the
+        // sign-in is not locked until that date; one claim once the clock is right.
+        static int64_t logged = -1;
+        if (std::exchange(logged, record.lastSingInTime) != record.lastSingInTime) {
+            platform::Logf(platform::LogLevel::Warning, kTag,
+                           "the last sign-in is dated {}-{:02}-{:02}, after today: counted as yesterday's",
+                           last.year, last.month, last.day);
+        }
+        return true;
+    }
+    return IsLaterDate(last, today);
 }
 
 int SingInViewCtrl::CycleDay(int day) { return day >= 0 && day <= kCycle ? day : kCycle; }

@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -39,10 +40,7 @@ WallClockHooks& Hooks() {
     return hooks;
 }
 
-int64_t SystemNowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+std::atomic<int64_t> gSystemClockForTest{-1};
 
 DateTime FromTm(const std::tm& t) {
     return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
@@ -73,7 +71,7 @@ int64_t UtcNowMs() {
         return fixed;
     }
     const WallClockHooks& h = Hooks();
-    if (!h.pinned) return SystemNowMs() + h.shiftMs;
+    if (!h.pinned) return SystemUnixMs() + h.shiftMs;
     return h.pinnedMs + static_cast<int64_t>(std::llround((GameTime() - h.pinnedAt) * 1000.0));
 }
 
@@ -101,6 +99,26 @@ void SetLocalZoneOffset(int offsetMinutes) {
 void ResetWallClock() { Hooks() = WallClockHooks{}; }
 
 int64_t UnixNowSeconds() { return UtcNowMs() / 1000; }
+
+int64_t UnixMsOfReading(int64_t seconds, int64_t nanoseconds) {
+    constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000 - 1;
+    // Far past any device's clock; kept from overflowing all the same.
+    seconds = std::clamp<int64_t>(seconds, -kMaxSeconds, kMaxSeconds);
+    return seconds * 1000 + nanoseconds / 1'000'000;
+}
+
+int64_t SystemUnixMs() {
+    if (int64_t fixed = gSystemClockForTest.load(std::memory_order_relaxed); fixed >= 0) {
+        return UnixMsOfReading(fixed, 0);
+    }
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return UnixMsOfReading(static_cast<int64_t>(now.tv_sec), static_cast<int64_t>(now.tv_nsec));
+}
+
+void SetSystemClockForTest(int64_t unixSeconds) {
+    gSystemClockForTest.store(unixSeconds, std::memory_order_relaxed);
+}
 
 void SetWallClockForTest(int64_t utcMs) { gFixedWallClockMs.store(utcMs, std::memory_order_relaxed); }
 void ClearWallClockForTest() { gFixedWallClockMs.store(kNoFixedWallClock, std::memory_order_relaxed); }

@@ -21,13 +21,24 @@ void ResetFrameClock();
 double RealTimeSinceStart();
 
 // Wall clock. The game reads it only through these two and LocalDateTime, so the hooks
-// below move what every date computation sees.
+// below move what every date computation sees. Any date a device can be set to reads right:
+// the system clock's seconds and fraction are combined in milliseconds (good for 292 million
+// years), never in the standard clock's nanoseconds, which overflow in April 2262.
 int64_t UtcNowMs();
 int64_t UnixNowSeconds();
 // Tests only: the wall clock reads this Unix time (ms) until cleared, so calendar-day rules
 // can be checked on chosen dates.
 void SetWallClockForTest(int64_t utcMs);
 void ClearWallClockForTest();
+
+// Unix milliseconds of a reading of the system's real-time clock (seconds and nanoseconds).
+int64_t UnixMsOfReading(int64_t seconds, int64_t nanoseconds);
+// The system's real-time clock in Unix milliseconds, as UtcNowMs reads it when no hook moves
+// it (also the time of day in log lines).
+int64_t SystemUnixMs();
+// Tests only: the system's real-time clock reads these seconds (from now on, without
+// running) instead of the device's; a negative value gives the device's back.
+void SetSystemClockForTest(int64_t unixSeconds);
 
 // Test hooks for the wall clock and the time zone (scenarios, tests).
 // Pins the wall clock to `unixMs` now; from then on it runs with game time, so a headless

@@ -1,12 +1,17 @@
 #include "platform/core/Log.h"
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <ctime>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Clock.h"
 
 namespace platform {
 namespace {
@@ -23,6 +28,21 @@ struct LogState {
     LogLevel minLevel = LogLevel::Info;
 };
 
+// The local time of day ("21:05:50.045") from the game's own reading of the clock: spdlog's
+// nanosecond clock gives garbage on a device set past April 2262.
+class TimeOfDay : public spdlog::custom_flag_formatter {
+  public:
+    void format(const spdlog::details::log_msg&, const std::tm&, spdlog::memory_buf_t& dest) override {
+        const int64_t ms = SystemUnixMs();
+        const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+        std::tm local{};
+        if (!localtime_r(&seconds, &local)) local = std::tm{};
+        fmt::format_to(std::back_inserter(dest), "{:02}:{:02}:{:02}.{:03}", local.tm_hour, local.tm_min,
+                       local.tm_sec, static_cast<int>(ms % 1000));
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<TimeOfDay>(); }
+};
+
 LogState& State() {
     static LogState state;
     return state;
@@ -31,7 +51,9 @@ LogState& State() {
 std::shared_ptr<spdlog::logger>& Logger(LogState& s) {
     if (!s.logger) {
         s.logger = spdlog::stderr_color_mt("cadence");
-        s.logger->set_pattern("%H:%M:%S.%e %^%L%$ %v");
+        auto formatter = std::make_unique<spdlog::pattern_formatter>();
+        formatter->add_flag<TimeOfDay>('*').set_pattern("%* %^%L%$ %v");
+        s.logger->set_formatter(std::move(formatter));
         s.logger->set_level(spdlog::level::trace);
     }
     return s.logger;

@@ -3,10 +3,10 @@
 // coins charged if and only if the item is owned, each reward paid at most once and never
 // lost once the game said it was on the disk, stars and best score kept with the run's coins.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStartGold = 1000;
-constexpr int kKills = 64;        // per path
+constexpr int kKills = 64;         // per path
 constexpr int kMaxAttempts = 160;  // a walk that ends before its kill is tried again
-constexpr int kTogether = 2;      // walks killed at once
+constexpr int kTogether = 2;       // walks killed at once
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -53,6 +53,7 @@ struct Saved {
     int stars = -1;        // of song 2209
     int topScore = -1;
     bool finished = false;  // 2209 among the songs finished once
+    bool song2211 = false;  // owned
     int revives = 0;
 };
 
@@ -61,6 +62,7 @@ Saved ReadSaved(const fs::path& data) {
     const nlohmann::json user = ReadJson(data / "json/userData.json");
     s.gold = user.value("goldCount", -1);
     for (const auto& song : user.value("songDatas", nlohmann::json::array())) {
+        if (song.value("songID", 0) == 2211) s.song2211 = true;
         if (song.value("songID", 0) == 2209) {
             s.stars = song.value("Stars", -1);
             s.topScore = song.value("topScore", -1);
@@ -70,7 +72,8 @@ Saved ReadSaved(const fs::path& data) {
         if (e.value("id", 0) == 3 && e.value("isGet", 0) == 1) s.weapon3 = true;
     }
     s.day = ReadJson(data / "json/singIn.json").value("day", -1);
-    for (const auto& id : ReadJson(data / "json/accountSongIDs.json").value("FirstSongIDs", nlohmann::json::array())) {
+    for (const auto& id :
+         ReadJson(data / "json/accountSongIDs.json").value("FirstSongIDs", nlohmann::json::array())) {
         if (id == 2209) s.finished = true;
     }
     for (const auto& e : ReadJson(data / "json/LogEvent.json").value("SongEvenst", nlohmann::json::array())) {
@@ -90,7 +93,8 @@ std::vector<std::string> ShownLines(const std::string& log) {
 }
 
 bool Said(const std::vector<std::string>& shown, const std::string& part) {
-    return std::any_of(shown.begin(), shown.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const std::string& s) { return s.find(part) != std::string::npos; });
 }
 
 int OreCoinsShown(const std::vector<std::string>& shown) {
@@ -117,8 +121,9 @@ void PrintTo(const MoneyPath& p, std::ostream* os) { *os << p.name; }
 
 std::string Describe(const Saved& s) {
     return "gold " + std::to_string(s.gold) + ", weapon 3 " + (s.weapon3 ? "owned" : "not owned") + ", day " +
-           std::to_string(s.day) + ", stars " + std::to_string(s.stars) + ", best " + std::to_string(s.topScore) +
-           ", finished " + (s.finished ? "yes" : "no") + ", revives " + std::to_string(s.revives);
+           std::to_string(s.day) + ", stars " + std::to_string(s.stars) + ", best " +
+           std::to_string(s.topScore) + ", finished " + (s.finished ? "yes" : "no") + ", revives " +
+           std::to_string(s.revives) + ", song 2211 " + (s.song2211 ? "owned" : "not owned");
 }
 
 std::string JudgeWeapon(const Saved& s, const std::vector<std::string>& shown, bool& after) {
@@ -146,6 +151,14 @@ std::string JudgeDouble(const Saved& s, const std::vector<std::string>& shown, b
     return JudgeSignIn(200, "ad reward SingIn (200) paid", s, shown, after);
 }
 
+std::string JudgeSong(const Saved& s, const std::vector<std::string>& shown, bool& after) {
+    const bool before = s.gold == kStartGold && !s.song2211;
+    after = s.gold == kStartGold - 80 && s.song2211;
+    if (!before && !after) return "coins and song apart";
+    if (before && Said(shown, "80 coins paid for song 2211")) return "the purchase was shown, then lost";
+    return {};
+}
+
 std::string JudgeRevive(const Saved& s, const std::vector<std::string>& shown, bool& after) {
     const bool before = s.gold == kStartGold && s.revives == 0;
     after = s.gold == kStartGold - 300 && s.revives == 1;
@@ -167,8 +180,9 @@ std::string JudgeResults(const Saved& s, const std::vector<std::string>& shown, 
         return {};
     }
     if (Said(shown, "result of song 2209")) return "the result was shown, then lost";
-    // Ore coins said are kept; at most the one payment being made when the kill came is more.
-    if (s.gold < kStartGold + ore || s.gold > kStartGold + ore + 30) return "ore coins lost or paid twice";
+    // Ore coins said are kept; at most the one payment being made when the kill came (a
+    // scatter token pays up to 60) is more.
+    if (s.gold < kStartGold + ore || s.gold > kStartGold + ore + 60) return "ore coins lost or paid twice";
     return {};
 }
 
@@ -177,6 +191,7 @@ const MoneyPath kPaths[] = {
     {"picker_weapon", "picker-buy.txt", false, JudgeWeapon},
     {"signin_claim", "signin-claim.txt", false, JudgeClaim},
     {"signin_double", "signin-double.txt", false, JudgeDouble},
+    {"song", "song-buy.txt", false, JudgeSong},
     {"coin_revive", "revive.txt", true, JudgeRevive},
     {"results", "results.txt", false, JudgeResults},
 };
@@ -205,8 +220,10 @@ pid_t Start(const fs::path& dir, const std::string& walk) {
     const std::string script = (fs::path(CADENCE_SOURCE_DIR) / "tests/durability/walks" / walk).string();
     const std::string out = (dir / "out").string();
     const std::string err = (dir / "err").string();
-    std::vector<std::string> args = {program, "--headless", "--skip-tutorial", "--data-dir", data, "--script", script};
+    std::vector<std::string> args = {program,    "--headless", "--skip-tutorial", "--data-dir", data,
+                                     "--script", script};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
@@ -295,7 +312,8 @@ TEST_P(KillTest, KilledAtAnyMomentCoinsAndWhatTheyPaidForStayTogether) {
             w.killAt = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(moment(random) * 1e6));
             walkers.push_back(std::move(w));
         }
-        std::sort(walkers.begin(), walkers.end(), [](const Walker& a, const Walker& b) { return a.killAt < b.killAt; });
+        std::sort(walkers.begin(), walkers.end(),
+                  [](const Walker& a, const Walker& b) { return a.killAt < b.killAt; });
         for (Walker& w : walkers) {
             std::this_thread::sleep_until(w.killAt);
             kill(w.pid, SIGKILL);

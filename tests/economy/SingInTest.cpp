@@ -21,6 +21,7 @@
 #include "services/AdvertMgr.h"
 #include "services/AnalyticsNames.h"
 #include "tests/economy/SingInFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(SingInRules, StoredDayIsReadIntoTheCycle) {
     }
 }
 
-TEST(SingInRules, DueOncePerLocalDayInEveryZoneAndNotAgainWhenTheClockGoesBack) {
+TEST(SingInRules, DueOncePerLocalDayInEveryZoneAndOnceAfterAClaimDatedAhead) {
     SingInGame game;
     struct Case {
         const char* what;
@@ -87,10 +88,12 @@ TEST(SingInRules, DueOncePerLocalDayInEveryZoneAndNotAgainWhenTheClockGoesBack) 
         {"behind, past local midnight", kNewYork, At(2026, 12, 1, 20), At(2026, 12, 2, 0, 30), true},
         {"end of month", kUtc, At(2026, 1, 31, 22), At(2026, 2, 1, 0, 1), true},
         {"end of year", kNewYork, At(2026, 12, 31, 22), At(2027, 1, 1, 0, 1), true},
-        // A clock set back before the claim: a later day of an earlier month is no new day.
-        {"back a month", kUtc, At(2026, 12, 15), At(2026, 11, 20), false},
-        {"back a year", kUtc, At(2026, 12, 15), At(2025, 12, 20), false},
+        // A clock set back on the claim's own date: no new day.
         {"back hours", kTokyo, At(2026, 12, 15, 20), At(2026, 12, 15, 8), false},
+        // A claim dated after today (made while the clock was ahead) counts as yesterday's,
+        // so the sign-in is not locked until that date.
+        {"claimed a month ahead", kUtc, At(2026, 12, 15), At(2026, 11, 20), true},
+        {"claimed years ahead", kNewYork, At(2031, 6, 1), At(2026, 12, 20), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +161,31 @@ TEST(SingInTest, ClaimPaysWhenTheCoinsLandOnceAndClosesTheScreen) {
 bool StandShown() {
     const Equip* e = PreviewEquip::HasInstance() ? PreviewEquip::Instance()->NowEquip : nullptr;
     return e && e->Root() && e->Root()->Layer() == AppLayers::Effect2D;
+}
+
+TEST(SingInTest, AClaimMadeWithTheClockYearsAheadLeavesOneClaimOnceTheClockIsRight) {
+    LocalZone zone(kUtc);
+    SingInGame s;
+    testing_support::LogCapture log;
+    // Claimed on day 3 while the device said 2031; the clock is right again in 2026.
+    SingInGame::Record().day = 3;
+    SingInGame::Record().lastSingInTime = signin_test::LocalSeconds(At(2031, 6, 1));
+    const DateTime now = At(2026, 12, 1, 9);
+    signin_test::SetLocalNow(now);
+    s.OpenSingIn();
+    ASSERT_TRUE(SingInGame::Claimable());
+    EXPECT_TRUE(log.Contains("after today: counted as yesterday's"));
+
+    const int before = ShopGame::Gold();
+    s.game().Tap("TipsUIRoot/SingIn/bg/Claim");
+    s.game().RunMs(kLandMs);
+    EXPECT_EQ(ShopGame::Gold(), before + 100);
+    EXPECT_EQ(SingInGame::Record().day, 4);
+    EXPECT_EQ(SingInGame::Record().lastSingInTime, signin_test::LocalSeconds(now));
+    // One claim: the next is due the next day, as after any claim.
+    EXPECT_FALSE(SingInViewCtrl::CanSingIn());
+    signin_test::SetLocalNow(At(2026, 12, 2, 0, 1));
+    EXPECT_TRUE(SingInViewCtrl::CanSingIn());
 }
 
 TEST(SingInTest, ClosingBringsTheStandWeaponBackOnlyOnTheShopPage) {

@@ -25,6 +25,32 @@ TEST(ClockHooks, UtcToUnixAcrossLeapDaysAndCenturies) {
     }
 }
 
+TEST(SystemClock, ReadsRightPastTheYear2262) {
+    // The standard clock's nanoseconds overflow on 2262-04-11; devices can be set later.
+    struct Case {
+        int64_t seconds, nanos, ms;
+    };
+    const Case cases[] = {
+        {1798104615, 250'000'000, 1798104615250},    // 2026
+        {9223372036, 854'775'807, 9223372036854},    // the last second nanoseconds hold
+        {9223372037, 0, 9223372037000},              // the first one past it
+        {10413792000, 999'999'999, 10413792000999},  // 2300-01-01
+        {253402300799, 0, 253402300799000},          // 9999-12-31 23:59:59
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::UnixMsOfReading(c.seconds, c.nanos), c.ms) << c.seconds;
+
+    platform::SetSystemClockForTest(10413792000);  // 2300-01-01 00:00 UTC
+    EXPECT_EQ(platform::UnixNowSeconds(), 10413792000);
+    const platform::DateTime date = platform::UtcDateTime(platform::UnixNowSeconds());
+    EXPECT_EQ(date.year, 2300);
+    EXPECT_EQ(date.month, 1);
+    EXPECT_EQ(date.day, 1);
+    platform::SetSystemClockForTest(-1);
+    // And the device's own clock reads now again.
+    EXPECT_LT(platform::UnixNowSeconds(), 10413792000);
+    EXPECT_GT(platform::UnixNowSeconds(), 1700000000);
+}
+
 class PinnedClock : public ::testing::Test {
   protected:
     void SetUp() override { platform::ResetFrameClock(); }
