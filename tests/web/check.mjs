@@ -40,10 +40,10 @@ const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 const results = [];
 
 // A fresh browser context is a new player: no IndexedDB of an earlier check.
-async function openPage(query = '') {
+async function openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 720, height: 1280, isMobile: true, hasTouch: true });
+  await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
   page.lines = [];
   page.errors = [];
   page.on('console', (m) => page.lines.push(m.text()));
@@ -129,6 +129,18 @@ await check('a tap starts the tutorial song and a drag steers (pictures)', async
   await touch('touchEnd', 120, 1000);
   await context.close();
   return page.errors.length ? page.errors.join('; ') : null;
+});
+
+await check('a 3x phone gets a canvas at twice its size in CSS pixels, no more', async () => {
+  const { context, page } = await openPage('', { width: 360, height: 640, deviceScaleFactor: 3 });
+  if (!(await waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, c.clientWidth, c.clientHeight];
+  });
+  await context.close();
+  console.log(`     canvas ${size[0]} x ${size[1]} for ${size[2]} x ${size[3]} CSS pixels`);
+  return size[0] === 2 * size[2] && size[1] === 2 * size[3] ? null : 'the canvas is not at the capped ratio';
 });
 
 await check('autoplay plays the tutorial song to three stars', async () => {

@@ -27,14 +27,16 @@
   });
 
   // The canvas at the device's pixel ratio, up to a cap: a phone at 3x draws no more pixels
-  // than the game's reference height needs.
+  // than the game's reference height needs. SDL sizes the canvas from devicePixelRatio (at
+  // start and on every resize), so the page reports the capped ratio.
   var kMaxRatio = 2;
-  function fitCanvas() {
-    var ratio = Math.min(window.devicePixelRatio || 1, kMaxRatio);
-    canvas.width = Math.round(canvas.clientWidth * ratio);
-    canvas.height = Math.round(canvas.clientHeight * ratio);
+  var deviceRatio = window.devicePixelRatio || 1;
+  if (deviceRatio > kMaxRatio) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return kMaxRatio; },
+    });
   }
-  fitCanvas();
 
   ['touchstart', 'touchmove', 'gesturestart'].forEach(function (name) {
     document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
