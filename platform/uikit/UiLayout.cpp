@@ -56,8 +56,10 @@ struct LayoutState {
     LayoutStats stats;
 };
 
+// Never destroyed: canvases held by static template caches unregister while the program
+// tears its statics down, after a destroyed state would be gone.
 LayoutState& State() {
-    static LayoutState state;
+    static LayoutState& state = *new LayoutState;
     return state;
 }
 
