@@ -19,11 +19,18 @@
     return;
   }
 
-  // ?autoplay&song=2211 -> --autoplay --song 2211: the same options as the desktop's.
+  // ?autoplay&song=2211 -> --autoplay --song 2211: the desktop's options that make sense for
+  // a player or a test in a browser. Others (files, folders, scripts) are not taken from a
+  // link anyone can send.
+  var kUrlOptions = { 'autoplay': false, 'autoplay-stop': true, 'song': true, 'skip-tutorial': false, 'fps': false };
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, key) {
+    if (!(key in kUrlOptions)) {
+      console.warn('cadence: the page ignores the URL option ' + key);
+      return;
+    }
     args.push('--' + key);
-    if (value !== '') args.push(value);
+    if (kUrlOptions[key]) args.push(value);
   });
 
   // The canvas at the device's pixel ratio, up to a cap: a phone at 3x draws no more pixels
