@@ -10,9 +10,6 @@
 namespace platform::analytics {
 namespace {
 
-// Records queued beyond this (a writer that cannot keep up) are dropped, so memory stays bounded.
-constexpr size_t kMaxQueued = 100000;
-
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // True for an empty or missing file, or one whose last byte ends a line.
@@ -65,40 +62,6 @@ std::string FormatRecord(const Record& record) {
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-EventSink::EventSink() : writer_([this] { Run(); }) {}
-
-EventSink::~EventSink() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    writer_.join();
-}
-
-void EventSink::Push(Record record, const std::filesystem::path& dataFolder) {
-    std::lock_guard lock(mutex_);
-    if (queue_.size() >= kMaxQueued) {
-        ++dropped_;
-        return;
-    }
-    Item item;
-    if (dataFolder.native() != queuedFolder_) {
-        queuedFolder_ = dataFolder.native();
-        item.folder = dataFolder;
-    }
-    item.record = std::move(record);
-    const bool wasEmpty = queue_.empty();
-    queue_.push_back(std::move(item));
-    // A writer that is busy takes the rest with its next batch; only an idle one needs waking.
-    if (wasEmpty) wake_.notify_one();
-}
-
-void EventSink::Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-}
-
 std::optional<std::string> EventSink::TakeFailure() {
     std::lock_guard lock(mutex_);
     return std::exchange(failure_, std::nullopt);
@@ -114,57 +77,35 @@ uint64_t EventSink::LinesDropped() {
     return dropped_;
 }
 
-void EventSink::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) break;  // stopping, and nothing left to write
-        std::vector<Item> batch;
-        batch.swap(queue_);
-        busy_ = true;
-        lock.unlock();
-
-        uint64_t written = 0;
-        uint64_t dropped = 0;
-        for (Item& item : batch) {
-            if (!item.folder.empty() && EventsFile(item.folder) != file_) {
-                // Lines of the old folder go to the old file or nowhere; they never move.
-                const size_t pending = backlogLines_;
-                if (WriteBacklog()) {
-                    written += pending;
-                } else {
-                    dropped += pending;
-                }
-                backlog_.clear();
-                backlogLines_ = 0;
-                SwitchFile(item.folder);
+void EventSink::WriteBatch(std::vector<Item>& batch, uint64_t& written, uint64_t& dropped) {
+    for (Item& item : batch) {
+        if (!item.folder.empty() && EventsFile(item.folder) != file_) {
+            // Lines of the old folder go to the old file or nowhere; they never move.
+            const size_t pending = backlogLines_;
+            if (WriteBacklog()) {
+                written += pending;
+            } else {
+                dropped += pending;
             }
-            std::string line = FormatRecord(item.record);
-            line += '\n';
-            if (backlog_.size() + line.size() > kBacklogBytes) {
-                ++dropped;
-                continue;
-            }
-            backlog_ += line;
-            ++backlogLines_;
-        }
-        const size_t pending = backlogLines_;
-        if (WriteBacklog()) {
-            written += pending;
             backlog_.clear();
             backlogLines_ = 0;
+            SwitchFile(item.folder);
         }
-
-        lock.lock();
-        written_ += written;
-        dropped_ += dropped;
-        busy_ = false;
-        idle_.notify_all();
+        std::string line = FormatRecord(item.record);
+        line += '\n';
+        if (backlog_.size() + line.size() > kBacklogBytes) {
+            ++dropped;
+            continue;
+        }
+        backlog_ += line;
+        ++backlogLines_;
     }
-    dropped_ += backlogLines_;
-    lock.unlock();
-    if (out_) std::fclose(out_);
-    out_ = nullptr;
+    const size_t pending = backlogLines_;
+    if (WriteBacklog()) {
+        written += pending;
+        backlog_.clear();
+        backlogLines_ = 0;
+    }
 }
 
 bool EventSink::WriteBacklog() {

@@ -32,6 +32,9 @@ class EventSink {
   public:
     // Lines kept while the file cannot be written; beyond this, new records are dropped.
     static constexpr size_t kBacklogBytes = size_t{1} << 20;
+    // Records queued beyond this (a writer that cannot keep up) are dropped, so memory stays
+    // bounded.
+    static constexpr size_t kMaxQueued = 100000;
 
     EventSink();
     // Writes what is queued, then stops the writer.
@@ -56,6 +59,8 @@ class EventSink {
     };
 
     void Run();
+    // Formats and appends a batch, counting its lines written and dropped.
+    void WriteBatch(std::vector<Item>& batch, uint64_t& written, uint64_t& dropped);
     // Writer thread: appends the backlog to the open file; false when it could not.
     bool WriteBacklog();
     void SwitchFile(const std::filesystem::path& folder);

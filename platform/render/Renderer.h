@@ -1,6 +1,6 @@
 #pragma once
 // The frame's drawing: every camera in depth order draws the mesh renderers of its layers
-// (opaque ones instanced by mesh and material, transparent ones back to front), then the
+// (opaque and additive ones instanced by look and mesh, transparent ones back to front), then the
 // root canvases it owns (sprites and glyphs in hierarchy order, batched while the sprite
 // texture stays the same; masks by stencil); overlay canvases and immediate-mode text come
 // last. Particles, lines and trails are drawn after a camera's meshes, back to front (or,

@@ -1,6 +1,5 @@
 #include "platform/render/TextLayout.h"
 
-#include <fontconfig/fontconfig.h>
 #include <fribidi.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/FontLookup.h"
 
 namespace platform {
 namespace {
@@ -84,7 +84,7 @@ class TextEngine {
             chain.faces[i] = FaceForFamily(chain.families[i]);
             if (chain.faces[i] < 0 && i + 1 == chain.families.size() &&
                 std::all_of(chain.faces.begin(), chain.faces.end(), [](int f) { return f < 0; })) {
-                // No Noto at all: whatever fontconfig calls sans-serif.
+                // No Noto at all: whatever the system calls sans-serif.
                 chain.faces[i] = FaceForFamily("sans-serif", false);
                 if (chain.faces[i] < 0) Logf(LogLevel::Warning, kTag, "no font found; text will not show");
             }
@@ -192,7 +192,7 @@ class TextEngine {
   private:
     TextEngine() {
         FT_Init_FreeType(&library_);
-        FcInit();
+        InitFontLookup();
         Reserve(2, 2, whiteX_, whiteY_);
     }
 
@@ -212,59 +212,16 @@ class TextEngine {
     }
 
     int FaceForFamily(const std::string& family, bool exact = true) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        int face = -1;
-        if (match) {
-            bool familyOk = !exact;
-            FcChar8* name = nullptr;
-            for (int n = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, n, &name) == FcResultMatch;
-                 ++n) {
-                familyOk = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
-            }
-            FcChar8* file = nullptr;
-            int index = 0;
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-                face = OpenFace(reinterpret_cast<const char*>(file), index);
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-        return face;
+        const std::optional<FontFile> file = FindFontFamily(family, exact);
+        return file ? OpenFace(file->path, file->index) : -1;
     }
 
     int SystemFallback(char32_t cp) {
-        FcPattern* pattern = FcPatternCreate();
-        FcCharSet* set = FcCharSetCreate();
-        FcCharSetAddChar(set, cp);
-        FcPatternAddCharSet(pattern, FC_CHARSET, set);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
-        int found = -1;
-        for (int i = 0; fonts && i < fonts->nfont && found < 0; ++i) {
-            FcCharSet* cs = nullptr;
-            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &cs) != FcResultMatch ||
-                !FcCharSetHasChar(cs, cp)) {
-                continue;
-            }
-            FcChar8* file = nullptr;
-            int index = 0;
-            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-            int face = OpenFace(reinterpret_cast<const char*>(file), index);
-            if (face >= 0 && FT_Get_Char_Index(faces_[static_cast<size_t>(face)]->ft, cp)) found = face;
+        for (const FontFile& file : FindFontsWithChar(cp)) {
+            const int face = OpenFace(file.path, file.index);
+            if (face >= 0 && FT_Get_Char_Index(faces_[static_cast<size_t>(face)]->ft, cp)) return face;
         }
-        if (fonts) FcFontSetDestroy(fonts);
-        FcCharSetDestroy(set);
-        FcPatternDestroy(pattern);
-        return found;
+        return -1;
     }
 
     bool Reserve(int w, int h, int& x, int& y) {

@@ -66,7 +66,9 @@ TEST(AudioOutputSources, OnlyTheSdlBackendIncludesSdl) {
             const fs::path& path = entry.path();
             if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
                 continue;
-            if (path.parent_path() == backend) continue;
+            // The SDL backend's own folder, with its web variant below it.
+            const fs::path within = path.lexically_relative(backend);
+            if (!within.empty() && *within.begin() != "..") continue;
             ++files;
             std::ifstream in(path);
             std::string line;

@@ -126,4 +126,34 @@ TEST_F(FxPicture, BillboardsLinesAndCanvasParticlesAreDrawn) {
     EXPECT_EQ(CountPixels(img, {172, 132, 188, 148}, green), 0);  // a ring, not a disc
 }
 
+// Additive effects only add light, so those of one texture draw in one call whatever lies
+// between them in depth; a see-through one in front still comes last.
+TEST_F(FxPicture, AdditiveEffectsOfOneTextureShareACallWhateverTheirDepth) {
+    Node* world = SceneGraph::Instance().CreateRoot("World");
+    auto* cam = world->AddChild("Main")->AddComponent<Camera>();
+    cam->depth = -1.0f;
+    cam->cullingMask = LayerBit(kLayerDefault);
+    auto burst = [&](float z, const char* texture, Blend blend) {
+        Node* n = world->AddChild("Burst");
+        n->SetPosition({0, 0, z});
+        auto* ps = n->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->rateOverTime = 0.0f;
+        ps->startSpeed = 0.0f;
+        ps->startLifetime = 10.0f;
+        ps->material = std::make_shared<Material>();
+        ps->material->blend = blend;
+        ps->material->texture = texture;
+        ps->Emit(20);
+    };
+    burst(9.0f, "", Blend::Additive);
+    burst(7.0f, "Textures/Track_003", Blend::Additive);
+    burst(5.0f, "", Blend::Additive);
+    burst(3.0f, "", Blend::Transparent);
+    camera.Renderer().Render(SceneGraph::Instance());
+    const RenderStats& s = camera.Renderer().Stats();
+    EXPECT_EQ(s.particles, 80);
+    EXPECT_EQ(s.drawCalls, 3);  // the soft dots, the textured burst, the see-through one
+}
+
 }  // namespace

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+// The browser build's digest (platform/net/web/Md5Portable.cpp), built for the tests under
+// its own namespace.
+namespace portable_md5 {
+std::string Md5Hex(std::string_view bytes);
+}
+
 namespace {
 
 struct Vector {
@@ -31,6 +40,16 @@ TEST(Md5, KnownVectors) {
 
 TEST(Md5, HashesEmbeddedZeroBytes) {
     EXPECT_EQ(platform::Md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+TEST(Md5, TheBrowserBuildsDigestMatchesAtEveryPaddingBoundary) {
+    for (const auto& v : kVectors) EXPECT_EQ(portable_md5::Md5Hex(v.input), v.digest) << v.input;
+    // Every length across two blocks: the padding changes at 56 and 64 bytes.
+    std::string bytes;
+    for (int n = 0; n <= 200; ++n) {
+        EXPECT_EQ(portable_md5::Md5Hex(bytes), platform::Md5Hex(bytes)) << "length " << n;
+        bytes.push_back(static_cast<char>(n * 37 + 11));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -257,6 +258,94 @@ TEST_F(GlScene, ThreeHundredBlocksAndTwoHundredWidgetsTakeAFewDozenDrawCalls) {
     EXPECT_EQ(s.graphics, 400);
     EXPECT_LE(s.drawCalls, 36) << s.drawCalls;
     EXPECT_GE(s.drawCalls, 7);  // two meshes x three materials, then the interface
+}
+
+// Rows of blocks as a run shows them: a lit body, an additive glow behind it and an additive
+// mark under it, with a see-through panel across the middle rows. Drawn with the shared
+// materials they batch; drawn with one material each, queued back to front, every glow and
+// mark is a call of its own, in the order a one-by-one renderer would take. The two pictures
+// must be the same.
+TEST_F(GlScene, AdditiveGlowsBatchWhateverTheirDepthAndLookAsDrawnOneByOne) {
+    canvas->Parent()->GetComponent<Camera>()->clear = Camera::Clear::Nothing;
+    Node* world = SceneGraph::Instance().CreateRoot("World");
+    Node* eye = world->AddChild("Main");
+    eye->SetPosition({0.0f, 1.5f, 0.0f});
+    eye->SetEulerAngles({12, 0, 0});
+    auto* cam = eye->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->depth = -1;
+    cam->cullingMask = LayerBit(kLayerDefault);
+    auto material = [](glm::vec4 color, Blend blend, Shading shading) {
+        auto m = std::make_shared<Material>();
+        m->color = color;
+        m->blend = blend;
+        m->shading = shading;
+        return m;
+    };
+    auto body = material({0.2f, 0.5f, 0.9f, 1.0f}, Blend::Opaque, Shading::Lit);
+    auto glow = material({0.3f, 0.9f, 0.5f, 0.3f}, Blend::Additive, Shading::Unlit);
+    auto mark = material({0.9f, 0.6f, 0.3f, 0.35f}, Blend::Additive, Shading::Unlit);
+    auto panel = material({0.8f, 0.1f, 0.4f, 0.5f}, Blend::Transparent, Shading::Unlit);
+    std::vector<MeshRenderer*> blended;
+    auto add = [&](const char* name, glm::vec3 at, PrimitiveSpec mesh, std::shared_ptr<Material> m) {
+        Node* n = world->AddChild(name);
+        n->SetPosition(at);
+        auto* r = n->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->material = std::move(m);
+        if (r->material->blend != Blend::Opaque) blended.push_back(r);
+        return n;
+    };
+    PrimitiveSpec box;
+    box.kind = PrimitiveKind::Box;
+    box.size = glm::vec3(0.4f);
+    PrimitiveSpec disc;
+    disc.kind = PrimitiveKind::Cylinder;
+    disc.radius = 0.4f;
+    disc.height = 0.01f;
+    for (int i = 0; i < 24; ++i) {
+        const glm::vec3 at{(i % 4) * 0.7f - 1.05f, -0.3f, 5.0f + static_cast<float>(i / 4) * 1.6f};
+        add("block", at, box, body);
+        // The glows overlap their neighbours' and the marks of the rows behind.
+        add("glow", at + glm::vec3(0.0f, 0.1f, 0.3f), disc, glow)->SetEulerAngles({90, 0, 0});
+        add("mark", at + glm::vec3(0.0f, -0.35f, 0.0f), disc, mark)->SetLocalScale({1.2f, 1.0f, 1.8f});
+    }
+    PrimitiveSpec sheet = box;
+    sheet.size = {3.0f, 1.2f, 0.01f};
+    add("panel", {0.0f, -0.2f, 9.2f}, sheet, panel);
+
+    const ImagePixels batched = Draw();
+    const RenderStats stats = renderer->Stats();
+    // Bodies; glows and marks behind the panel; the panel; glows and marks before it.
+    EXPECT_EQ(stats.meshRenderers, 73);
+    EXPECT_LE(stats.drawCalls, 6) << stats.drawCalls;
+
+    // The same scene, each see-through surface on a material of its own whose queue is its
+    // place from the back, and no two in a row of one look (a texture offset on no texture).
+    const glm::mat4 view = cam->View();
+    std::sort(blended.begin(), blended.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
+        return (view * a->GetNode()->LocalToWorld()[3]).z > (view * b->GetNode()->LocalToWorld()[3]).z;
+    });
+    for (size_t i = 0; i < blended.size(); ++i) {
+        auto own = std::make_shared<Material>(*blended[i]->material);
+        own->renderQueue = static_cast<int>(i);
+        own->mainTextureOffset = {static_cast<float>(i % 2), 0.0f};
+        blended[i]->material = own;
+    }
+    const ImagePixels oneByOne = Draw();
+    EXPECT_GE(renderer->Stats().drawCalls, 49);
+    ASSERT_EQ(batched.rgba.size(), oneByOne.rgba.size());
+    int differing = 0, most = 0;
+    for (size_t i = 0; i < batched.rgba.size(); ++i) {
+        const int d = std::abs(static_cast<int>(batched.rgba[i]) - static_cast<int>(oneByOne.rgba[i]));
+        differing += d > 0;
+        most = std::max(most, d);
+    }
+    EXPECT_LE(most, 1) << differing << " channels differ";
+    // The glows are on the picture: a good share of it is green-lit.
+    auto lit = [](int r, int g, int b) { return g > 90 && g > r && g > b; };
+    EXPECT_GT(CountPixels(batched, {0, 0, batched.width, batched.height}, lit),
+              batched.width * batched.height / 50);
 }
 
 }  // namespace

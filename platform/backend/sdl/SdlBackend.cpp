@@ -13,6 +13,7 @@
 #include "platform/backend/Pointer.h"
 #include "platform/backend/WindowGeometry.h"
 #include "platform/backend/sdl/SdlAudioDriver.h"
+#include "platform/backend/sdl/SdlTarget.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 
@@ -54,9 +55,9 @@ class SdlBackend final : public Backend {
             w = static_cast<int>(std::lround(w * scale));
             h = static_cast<int>(std::lround(h * scale));
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        // The page's canvas: the game fills it, at the layout the phone's screen has.
+        const bool hostSized = HostWindowSize(w, h);
+        RequestGlAttributes();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -65,7 +66,7 @@ class SdlBackend final : public Backend {
         int x = SDL_WINDOWPOS_CENTERED;
         int y = SDL_WINDOWPOS_CENTERED;
         windowFile_ = config.windowFile;
-        if (!windowFile_.empty()) {
+        if (!windowFile_.empty() && !hostSized) {
             if (std::optional<WindowRect> saved = ReadWindowRect(windowFile_)) {
                 // A screen unplugged since the last launch must not leave the window out of reach.
                 const WindowRect r = ClampToDisplays(*saved, UsableDisplays());
@@ -83,7 +84,7 @@ class SdlBackend final : public Backend {
         RememberRect();
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
-            if (error) *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
+            if (error) *error = std::string(GlContextName()) + " context: " + SDL_GetError();
             return false;
         }
         gWindow = window_;
@@ -116,6 +117,10 @@ class SdlBackend final : public Backend {
     void EndFrame() override {
         Present();
         if (frameClock_) return;
+        if (HostPacesFrames()) {
+            WaitForHostFrame();
+            return;
+        }
         if (std::max(1, TargetFrameRate()) != pacedFps_) ConfigurePacing();
         const Pacing before = pacer_.Mode();
         const double sleep = pacer_.AfterSwap(Seconds());
@@ -216,6 +221,12 @@ class SdlBackend final : public Backend {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         SetPaused(false, events);
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (HidingPauses()) SetPaused(true, events);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (HidingPauses()) SetPaused(false, events);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();

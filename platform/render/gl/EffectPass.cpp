@@ -59,6 +59,24 @@ void EffectPass::Collect(const Camera& cam, const glm::mat4& viewProj,
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
+    // Additive effects only add light: between two others they may go in any order, so each
+    // stretch of them is grouped by texture and drawn in as few calls as it has textures.
+    for (size_t a = 0; a < items_.size();) {
+        size_t b = a + 1;
+        if (items_[a].additive) {
+            const int queue = items_[a].material ? items_[a].material->renderQueue : 0;
+            while (b < items_.size() && items_[b].additive &&
+                   (items_[b].material ? items_[b].material->renderQueue : 0) == queue) {
+                ++b;
+            }
+            std::sort(items_.begin() + static_cast<std::ptrdiff_t>(a),
+                      items_.begin() + static_cast<std::ptrdiff_t>(b), [](const Item& x, const Item& y) {
+                          if (x.texture != y.texture) return x.texture < y.texture;
+                          return x.order < y.order;
+                      });
+        }
+        a = b;
+    }
 }
 
 void EffectPass::Draw(const Camera& cam, const glm::mat4& viewProj, UiBatch& batch, StripPass& ribbons,

@@ -1,6 +1,7 @@
 #pragma once
 // A camera's particles, lines and trails outside canvases, drawn after its meshes, back to
-// front, batched while texture and blend stay the same.
+// front (additive ones between two others grouped by texture), batched while texture and
+// blend stay the same.
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>

@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kMergeableVertices = 2048;
 // The most vertices one merged draw call writes each frame.
 constexpr size_t kMergedVertices = 16384;
+// From this many copies on, a mesh is instanced rather than written into a merged stream:
+// the GPU places them, not the frame thread.
+constexpr size_t kInstancedCopies = 4;
 
 }  // namespace
 
@@ -117,6 +120,16 @@ const MeshPass::GpuMesh& MeshPass::MeshFor(const MeshRenderer& r) {
     return meshes_.emplace(key, g).first->second;
 }
 
+bool MeshPass::Look::operator<(const Look& o) const {
+    if (texture != o.texture) return texture < o.texture;
+    if (blend != o.blend) return blend < o.blend;
+    if (lit != o.lit) return lit < o.lit;
+    for (int k = 0; k < 4; ++k) {
+        if (uv[k] != o.uv[k]) return uv[k] < o.uv[k];
+    }
+    return false;
+}
+
 void MeshPass::Collect(const Camera& cam, const glm::mat4& viewProj,
                        const std::vector<MeshRenderer*>& renderers) {
     opaque_.clear();
@@ -132,53 +145,45 @@ void MeshPass::Collect(const Camera& cam, const glm::mat4& viewProj,
         const glm::mat4& m = node->LocalToWorld();
         glm::vec3 c = glm::vec3(m * glm::vec4(mesh.center, 1.0f));
         if (!SphereVisible(viewProj, c, mesh.radius * MaxScale(m))) continue;
-        GLuint tex = r->textureOverride ? textures_->ForResource(*r->textureOverride)
-                                        : textures_->ForResource(r->material->texture);
+        const Material& mat = *r->material;
+        GLuint tex = textures_->ForResource(r->textureOverride ? *r->textureOverride : mat.texture);
+        Look look{tex, mat.blend, mat.shading == Shading::Lit,
+                  glm::vec4(mat.mainTextureOffset, mat.mainTextureScale)};
         Item item{&mesh,
-                  r->material.get(),
-                  tex,
-                  {m, r->colorOverride.value_or(r->material->color)},
+                  look,
+                  mat.renderQueue,
+                  {m, r->colorOverride.value_or(mat.color)},
                   (view * glm::vec4(c, 1.0f)).z,
                   order++};
-        (r->material->blend == Blend::Opaque ? opaque_ : blended_).push_back(item);
+        (mat.blend == Blend::Opaque ? opaque_ : blended_).push_back(item);
         ++stats_->meshRenderers;
     }
     // std::sort works in place; std::stable_sort would take a scratch buffer every frame.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.texture != b.texture) return a.texture < b.texture;
+    auto byLookAndMesh = [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (!(a.look == b.look)) return a.look < b.look;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.order < b.order;
-    });
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byLookAndMesh);
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
+        if (a.queue != b.queue) return a.queue < b.queue;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
-    // Additive meshes add up the same in any order (depth is not written while blending), so
-    // within each stretch of them between two alpha-blended ones they are grouped by look, and
-    // the glows of one kind draw in one call.
-    auto additive = [](const Item& it) { return it.material->blend == Blend::Additive; };
-    for (auto first = blended_.begin(); first != blended_.end();) {
-        if (!additive(*first)) {
-            ++first;
-            continue;
+    // Additive surfaces only add light: between two transparent ones they may go in any order,
+    // so each stretch of them is grouped for instancing.
+    for (size_t a = 0; a < blended_.size();) {
+        size_t b = a + 1;
+        if (blended_[a].look.blend == Blend::Additive) {
+            while (b < blended_.size() && blended_[b].look.blend == Blend::Additive &&
+                   blended_[b].queue == blended_[a].queue) {
+                ++b;
+            }
+            std::sort(blended_.begin() + static_cast<std::ptrdiff_t>(a),
+                      blended_.begin() + static_cast<std::ptrdiff_t>(b), byLookAndMesh);
         }
-        auto last = first;
-        while (last != blended_.end() && additive(*last) &&
-               last->material->renderQueue == first->material->renderQueue) {
-            ++last;
-        }
-        std::sort(first, last, [](const Item& a, const Item& b) {
-            if (a.material != b.material) return a.material < b.material;
-            if (a.texture != b.texture) return a.texture < b.texture;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.order < b.order;
-        });
-        first = last;
+        a = b;
     }
 }
 
@@ -207,69 +212,93 @@ void MeshPass::DrawItems(const std::vector<Item>& items) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                  instances_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    auto sameLook = [&](size_t a, size_t b) {
-        return items[a].material == items[b].material && items[a].texture == items[b].texture;
+    auto meshRun = [&](size_t from, size_t end) {
+        size_t to = from + 1;
+        while (to < end && items[to].mesh == items[from].mesh) ++to;
+        return to;
     };
     for (size_t i = 0; i < items.size();) {
-        // The run of one material and texture, and within it the run of one mesh.
         size_t end = i + 1;
-        while (end < items.size() && sameLook(end, i)) ++end;
-        size_t j = i + 1;
-        while (j < end && items[j].mesh == items[i].mesh) ++j;
-        const Item& first = items[i];
-        const Material& mat = *first.material;
-        if (mat.blend == Blend::Additive) {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        } else {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        glUniform1f(uLit_, mat.shading == Shading::Lit ? 1.0f : 0.0f);
-        glUniform4f(uUv_, mat.mainTextureOffset.x, mat.mainTextureOffset.y, mat.mainTextureScale.x,
-                    mat.mainTextureScale.y);
-        glBindTexture(GL_TEXTURE_2D, first.texture);
-        if (j < end && DrawMerged(items, i, end)) {
-            i = end;
+        while (end < items.size() && items[end].look == items[i].look) ++end;
+        const Look& look = items[i].look;
+        glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(uLit_, look.lit ? 1.0f : 0.0f);
+        glUniform4f(uUv_, look.uv.x, look.uv.y, look.uv.z, look.uv.w);
+        glBindTexture(GL_TEXTURE_2D, look.texture);
+        if (look.blend == Blend::Transparent) {
+            // Back to front: one call only for a stretch that keeps that order.
+            const size_t j = meshRun(i, end);
+            ranges_.assign(1, {i, end});
+            if (j < end && DrawMerged(items, ranges_)) {
+                i = end;
+            } else {
+                DrawInstanced(items, i, j);
+                i = j;
+            }
             continue;
         }
-        glBindVertexArray(first.mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        size_t base = i * sizeof(Instance);
-        for (int k = 0; k < 4; ++k) {
-            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  BufferOffset(base + sizeof(glm::vec4) * static_cast<size_t>(k)));
+        // In any order: many copies of one mesh instanced, the few copies of small meshes
+        // in one stream.
+        ranges_.clear();
+        for (size_t j = i; j < end;) {
+            const size_t k = meshRun(j, end);
+            if (!items[j].mesh->vertices.empty() && k - j < kInstancedCopies) {
+                ranges_.push_back({j, k});
+            } else {
+                DrawInstanced(items, j, k);
+            }
+            j = k;
         }
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              BufferOffset(base + offsetof(Instance, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-        ++stats_->drawCalls;
-        stats_->triangles += first.mesh->count / 3 * static_cast<int>(j - i);
-        i = j;
+        if (ranges_.size() == 1 || (!ranges_.empty() && !DrawMerged(items, ranges_))) {
+            for (const Range& r : ranges_) DrawInstanced(items, r.from, r.to);
+        }
+        i = end;
     }
     glBindVertexArray(0);
 }
 
-bool MeshPass::DrawMerged(const std::vector<Item>& items, size_t from, size_t to) {
+void MeshPass::DrawInstanced(const std::vector<Item>& items, size_t from, size_t to) {
+    const GpuMesh& mesh = *items[from].mesh;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = from * sizeof(Instance);
+    for (int k = 0; k < 4; ++k) {
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              BufferOffset(base + sizeof(glm::vec4) * static_cast<size_t>(k)));
+    }
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          BufferOffset(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(to - from));
+    ++stats_->drawCalls;
+    stats_->triangles += mesh.count / 3 * static_cast<int>(to - from);
+}
+
+bool MeshPass::DrawMerged(const std::vector<Item>& items, const std::vector<Range>& ranges) {
     size_t vertexCount = 0;
-    for (size_t i = from; i < to; ++i) {
-        const GpuMesh& mesh = *items[i].mesh;
-        if (mesh.vertices.empty()) return false;
-        vertexCount += mesh.vertices.size();
+    for (const Range& r : ranges) {
+        for (size_t i = r.from; i < r.to; ++i) {
+            const GpuMesh& mesh = *items[i].mesh;
+            if (mesh.vertices.empty()) return false;
+            vertexCount += mesh.vertices.size();
+        }
     }
     if (vertexCount > kMergedVertices) return false;
     batchVertices_.clear();
     batchIndices_.clear();
-    for (size_t i = from; i < to; ++i) {
-        const GpuMesh& mesh = *items[i].mesh;
-        const glm::mat4& m = items[i].instance.model;
-        const glm::mat3 turn(m);
-        const glm::vec4 color = items[i].instance.color;
-        const auto base = static_cast<uint32_t>(batchVertices_.size());
-        for (const MeshVertex& v : mesh.vertices) {
-            batchVertices_.push_back(
-                {glm::vec3(m * glm::vec4(v.position, 1.0f)), turn * v.normal, v.uv, color});
+    for (const Range& r : ranges) {
+        for (size_t i = r.from; i < r.to; ++i) {
+            const GpuMesh& mesh = *items[i].mesh;
+            const glm::mat4& m = items[i].instance.model;
+            const glm::mat3 turn(m);
+            const glm::vec4 color = items[i].instance.color;
+            const auto base = static_cast<uint32_t>(batchVertices_.size());
+            for (const MeshVertex& v : mesh.vertices) {
+                batchVertices_.push_back(
+                    {glm::vec3(m * glm::vec4(v.position, 1.0f)), turn * v.normal, v.uv, color});
+            }
+            for (uint32_t index : mesh.indices) batchIndices_.push_back(base + index);
         }
-        for (uint32_t index : mesh.indices) batchIndices_.push_back(base + index);
     }
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);

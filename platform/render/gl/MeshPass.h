@@ -1,9 +1,12 @@
 #pragma once
-// The mesh pass of a camera: mesh renderers of its layers, culled against its frustum;
-// opaque ones sorted by material and texture, transparent and additive ones back to front.
-// Neighbours of one material and texture draw in one call: copies of one mesh instanced, and
-// small meshes of several kinds (the parts of the hand and of the weapon) put into one
-// vertex stream already in world space.
+// The mesh pass of a camera: mesh renderers of its layers, culled against its frustum. A
+// draw call needs one look (texture, blend, lighting, texture placement); colours and
+// placements ride with each copy, so materials that differ only in colour share calls.
+// Opaque meshes are sorted by look and mesh; transparent ones back to front, except that
+// additive ones between two transparent ones (or the ends) are sorted by look and mesh too:
+// with depth writes off their sum is the same in any order. Within a look, copies of one mesh
+// are instanced and small meshes seen once or twice (the parts of the hand and its weapon)
+// go into one vertex stream already in world space.
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -12,13 +15,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
 class Camera;
 class MeshRenderer;
-struct Material;
 }  // namespace platform
 
 namespace platform::gl {
@@ -61,20 +64,38 @@ class MeshPass {
         glm::mat4 model;
         glm::vec4 color;
     };
+    // What one draw call shares.
+    struct Look {
+        GLuint texture = 0;
+        Blend blend = Blend::Opaque;
+        bool lit = false;
+        glm::vec4 uv{0.0f};  // texture offset (xy) and scale (zw)
+
+        bool operator==(const Look& o) const {
+            return texture == o.texture && blend == o.blend && lit == o.lit && uv == o.uv;
+        }
+        // Any order that puts equal looks side by side.
+        bool operator<(const Look& o) const;
+    };
     struct Item {
         const GpuMesh* mesh;
-        const Material* material;
-        GLuint texture;
+        Look look;
+        int queue;  // the material's render queue
         Instance instance;
         float depth;
         uint32_t order;  // collection order: ties keep it, as a stable sort would
     };
+    struct Range {
+        size_t from, to;
+    };
 
     const GpuMesh& MeshFor(const MeshRenderer& r);
     void DrawItems(const std::vector<Item>& items);
-    // Draws items [from, to) (one material and texture, meshes of more than one kind) as one
-    // stream in world space; false when they are too many or too large for it.
-    bool DrawMerged(const std::vector<Item>& items, size_t from, size_t to);
+    // Instanced copies of items[from, to), all of one mesh.
+    void DrawInstanced(const std::vector<Item>& items, size_t from, size_t to);
+    // Draws the items of `ranges` (one look) as one stream in world space; false when they
+    // are too many or too large for it.
+    bool DrawMerged(const std::vector<Item>& items, const std::vector<Range>& ranges);
 
     GLuint program_ = 0;
     GLint uViewProj_ = -1, uUv_ = -1, uLit_ = -1, uLight_ = -1;
@@ -87,6 +108,7 @@ class MeshPass {
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::vector<Item> opaque_, blended_;
     std::vector<Instance> instances_;
+    std::vector<Range> ranges_;
 };
 
 }  // namespace platform::gl
