@@ -20,6 +20,17 @@ constexpr size_t kMergedVertices = 16384;
 // the GPU places them, not the frame thread.
 constexpr size_t kInstancedCopies = 4;
 
+// Points attributes 0 to 2 at the position, normal and uv of the bound vertex buffer.
+template <typename Vertex>
+void PointAtPositionNormalUv() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, uv)));
+}
+
 }  // namespace
 
 bool SphereVisible(const glm::mat4& vp, glm::vec3 c, float r) {
@@ -61,15 +72,7 @@ bool MeshPass::Init(std::string* error, TextureCache& textures, RenderStats& sta
     glBindVertexArray(batchVao_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          BufferOffset(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          BufferOffset(offsetof(BatchVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          BufferOffset(offsetof(BatchVertex, uv)));
+    PointAtPositionNormalUv<BatchVertex>();
     // The model matrix stays the identity (attributes 3 to 6 read their constant values); the
     // colour comes with each vertex.
     glEnableVertexAttribArray(7);
@@ -102,15 +105,7 @@ const MeshPass::GpuMesh& MeshPass::MeshFor(const MeshRenderer& r) {
         g.vertices = data.vertices;
         g.indices = data.indices;
     }
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          BufferOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          BufferOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          BufferOffset(offsetof(MeshVertex, uv)));
+    PointAtPositionNormalUv<MeshVertex>();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(3 + i);
