@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStartGold = 1000;
 constexpr int kKills = 64;         // per path
-constexpr int kMaxAttempts = 160;  // a walk that ends before its kill is tried again
+constexpr int kMaxAttempts = 400;  // a walk that ends before its kill is tried again
 constexpr int kTogether = 2;       // walks killed at once
 
 std::string ReadAll(const fs::path& file) {
@@ -275,9 +275,19 @@ TEST_P(KillTest, KilledAtAnyMomentCoinsAndWhatTheyPaidForStayTogether) {
     // A walk to its end: the step happens, and how long the walk takes here, now.
     const fs::path whole = root.Path() / "whole";
     Prepare(whole / "data", path);
-    const auto started = Clock::now();
+    auto started = Clock::now();
     ASSERT_EQ(RunToEnd(whole, path.walk), 0) << ReadAll(whole / "out") << ReadAll(whole / "err");
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    // The first walk reads its content cold; a second one times the walks that follow, so that
+    // kills are not aimed past the end of most of them.
+    {
+        const fs::path again = root.Path() / "again";
+        Prepare(again / "data", path);
+        started = Clock::now();
+        ASSERT_EQ(RunToEnd(again, path.walk), 0) << ReadAll(again / "err");
+        seconds = std::min(seconds, std::chrono::duration<double>(Clock::now() - started).count());
+        fs::remove_all(again);
+    }
     {
         bool after = false;
         const Saved saved = ReadSaved(whole / "data");
