@@ -27,7 +27,8 @@ struct RenderStats {
     int particles = 0;      // particle billboards drawn
     int strips = 0;         // line and trail ribbons drawn
     int cameras = 0;
-    int clears = 0;  // glClear calls: one a frame unless a camera needs its own
+    int clears = 0;    // glClear calls: one a frame unless a camera needs its own
+    int pictures = 0;  // sprite atlases uploaded after the frame
 };
 
 enum class RenderTarget {

@@ -62,6 +62,7 @@ class GlRenderer final : public Renderer {
         height_ = std::max(1, screen.height);
         if (target_ == RenderTarget::Offscreen) EnsureTarget(width_, height_);
         glBindFramebuffer(GL_FRAMEBUFFER, target_ == RenderTarget::Offscreen ? fbo_ : 0);
+        textures_.BeginFrame();
         textures_.UploadGlyphs();
 
         UpdateUiLayout(graph);
@@ -108,6 +109,7 @@ class GlRenderer final : public Renderer {
         }
         screenTexts_.Draw(pixels, height_, batch_, textures_);
         DiscardDepthAndStencil();
+        stats_.pictures = static_cast<int>(textures_.UploadedFiles());
     }
 
     bool ReadPixels(ImagePixels& out) override {

@@ -55,17 +55,40 @@ GLuint TextureCache::MakeSoftDot() {
     return Make(n, n, px.data(), false);
 }
 
+GLuint TextureCache::Load(const std::filesystem::path& file, bool repeat, int rows) {
+    if (auto image = ReadPng(file, rows))
+        return Make(image->width, image->height, image->rgba.data(), repeat);
+    Logf(LogLevel::Warning, "render", "cannot read picture {}", file.string());
+    return white_;
+}
+
 GLuint TextureCache::ForFile(const std::filesystem::path& file, bool repeat, int rows) {
     // Looked up by the path's own string: a frame of sprites builds no keys.
-    if (auto it = files_.find(file.native()); it != files_.end()) return it->second;
-    GLuint t = white_;
-    if (auto image = ReadPng(file, rows)) {
-        t = Make(image->width, image->height, image->rgba.data(), repeat);
-    } else {
-        Logf(LogLevel::Warning, "render", "cannot read picture {}", file.string());
+    auto it = files_.find(file.native());
+    if (it == files_.end()) it = files_.emplace(file.native(), FileTexture{}).first;
+    FileTexture& entry = it->second;
+    if (entry.texture == 0) entry.texture = Load(file, repeat, rows);
+    entry.lastFrame = frame_;
+    return entry.texture;
+}
+
+void TextureCache::BeginFrame() {
+    ++frame_;
+    for (auto& [file, entry] : files_) {
+        // A picture that could not be read stays white without being read again.
+        if (entry.kept || entry.texture == 0 || entry.texture == white_) continue;
+        if (frame_ - entry.lastFrame <= kIdleFramesBeforeRelease) continue;
+        glDeleteTextures(1, &entry.texture);
+        entry.texture = 0;
+        Logf(LogLevel::Info, "render", "released picture {} (not drawn for {} frames)", file,
+             kIdleFramesBeforeRelease);
     }
-    files_.emplace(file.native(), t);
-    return t;
+}
+
+size_t TextureCache::UploadedFiles() const {
+    size_t n = 0;
+    for (const auto& [file, entry] : files_) n += entry.texture != 0 && entry.texture != white_;
+    return n;
 }
 
 GLuint TextureCache::ForResource(const std::string& resourcePath) {
@@ -74,6 +97,7 @@ GLuint TextureCache::ForResource(const std::string& resourcePath) {
     GLuint t = white_;
     if (auto file = FindResource(resourcePath, {".png", ""})) {
         t = ForFile(*file, true);
+        files_[file->native()].kept = true;
     } else {
         Logf(LogLevel::Warning, "render", "texture not found: {}", resourcePath);
     }
