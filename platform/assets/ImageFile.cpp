@@ -38,7 +38,11 @@ struct PngFile {
 // Row by row with libpng: only the rows kept are ever held, where a whole decode holds the
 // compressed rows, the picture and a copy of it at once (48 MiB for a 2048-square atlas).
 // False for what this reader leaves to the whole decode (interlaced pictures, errors).
-bool ReadRows(const std::filesystem::path& path, int maxRows, ImagePixels& image) {
+// `bandRows` rows are decoded into `buffer` and handed to `band` before the next are read;
+// `bandRows` <= 0 keeps every row in `buffer`.
+bool ReadRows(const std::filesystem::path& path, int maxRows, int bandRows, std::vector<uint8_t>& buffer,
+              const std::function<void(int, int)>& size,
+              const std::function<void(int, int, const uint8_t*)>& band) {
     PngFile f;
     f.file = std::fopen(path.c_str(), "rb");
     if (!f.file) return false;
@@ -63,18 +67,25 @@ bool ReadRows(const std::filesystem::path& path, int maxRows, ImagePixels& image
     const auto height = static_cast<int>(png_get_image_height(f.png, f.info));
     if (png_get_rowbytes(f.png, f.info) != static_cast<size_t>(width) * 4) return false;
     const int rows = maxRows > 0 ? std::min(maxRows, height) : height;
-    image.width = width;
-    image.height = rows;
-    image.rgba.resize(static_cast<size_t>(width) * rows * 4);
-    for (int y = 0; y < rows; ++y)
-        png_read_row(f.png, &image.rgba[static_cast<size_t>(y) * width * 4], nullptr);
+    const int perBand = bandRows > 0 ? std::min(bandRows, rows) : rows;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    buffer.resize(stride * perBand);
+    if (size) size(width, rows);
+    for (int y = 0; y < rows; y += perBand) {
+        const int n = std::min(perBand, rows - y);
+        for (int i = 0; i < n; ++i) png_read_row(f.png, &buffer[stride * i], nullptr);
+        if (band) band(y, n, buffer.data());
+    }
     return true;
 }
 
 }  // namespace
 
 std::optional<ImagePixels> ReadPng(const std::filesystem::path& file, int maxRows) {
-    if (ImagePixels rows; ReadRows(file, maxRows, rows)) return rows;
+    ImagePixels rows;
+    if (ReadRows(
+            file, maxRows, 0, rows.rgba, [&](int w, int h) { rows.width = w, rows.height = h; }, nullptr))
+        return rows;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) return std::nullopt;
@@ -84,6 +95,18 @@ std::optional<ImagePixels> ReadPng(const std::filesystem::path& file, int maxRow
     image.rgba.assign(data, data + static_cast<size_t>(w) * image.height * 4);
     stbi_image_free(data);
     return image;
+}
+
+bool ReadPngInBands(const std::filesystem::path& file, int maxRows, int bandRows,
+                    const std::function<void(int, int)>& size,
+                    const std::function<void(int, int, const uint8_t*)>& band) {
+    std::vector<uint8_t> buffer;
+    if (ReadRows(file, maxRows, bandRows, buffer, size, band)) return true;
+    auto whole = ReadPng(file, maxRows);
+    if (!whole) return false;
+    size(whole->width, whole->height);
+    band(0, whole->height, whole->rgba.data());
+    return true;
 }
 
 bool WritePng(const std::filesystem::path& file, const ImagePixels& image) {
