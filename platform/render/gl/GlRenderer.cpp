@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/FreedHeap.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/fx/ParticleSystem.h"
@@ -62,7 +63,11 @@ class GlRenderer final : public Renderer {
         height_ = std::max(1, screen.height);
         if (target_ == RenderTarget::Offscreen) EnsureTarget(width_, height_);
         glBindFramebuffer(GL_FRAMEBUFFER, target_ == RenderTarget::Offscreen ? fbo_ : 0);
-        textures_.BeginFrame();
+        // The driver frees in bursts (shaders compiled for a new screen, textures let go).
+        if (textures_.BeginFrame() || ++framesSinceHeapReturn_ >= kFramesBetweenHeapReturns) {
+            ReturnFreedHeap();
+            framesSinceHeapReturn_ = 0;
+        }
         textures_.UploadGlyphs();
 
         UpdateUiLayout(graph);
@@ -259,7 +264,10 @@ class GlRenderer final : public Renderer {
         glDisable(GL_DEPTH_TEST);
     }
 
+    static constexpr int kFramesBetweenHeapReturns = 120;
+
     RenderTarget target_;
+    int framesSinceHeapReturn_ = 0;
     bool canInvalidate_ = false;  // GLES 3.0, GL 4.3 or ARB_invalidate_subdata
     RenderStats stats_;
     TextureCache textures_;

@@ -87,17 +87,20 @@ GLuint TextureCache::ForFile(const std::filesystem::path& file, bool repeat, int
     return entry.texture;
 }
 
-void TextureCache::BeginFrame() {
+bool TextureCache::BeginFrame() {
     ++frame_;
+    bool released = false;
     for (auto& [file, entry] : files_) {
         // A picture that could not be read stays white without being read again.
         if (entry.kept || entry.texture == 0 || entry.texture == white_) continue;
         if (frame_ - entry.lastFrame <= kIdleFramesBeforeRelease) continue;
         glDeleteTextures(1, &entry.texture);
         entry.texture = 0;
+        released = true;
         Logf(LogLevel::Info, "render", "released picture {} (not drawn for {} frames)", file,
              kIdleFramesBeforeRelease);
     }
+    return released;
 }
 
 size_t TextureCache::UploadedFiles() const {

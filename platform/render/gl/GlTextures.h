@@ -18,8 +18,8 @@ class TextureCache {
     void Init();
 
     // Called once per frame before anything is drawn: lets go of the sprite atlases that no
-    // frame drew for `kIdleFramesBeforeRelease` frames.
-    void BeginFrame();
+    // frame drew for `kIdleFramesBeforeRelease` frames; true when it let go of any.
+    bool BeginFrame();
     // Frames a sprite atlas stays uploaded after the last frame that drew it (10 s at 60 fps):
     // long enough that a screen and its pop-ups never reload one, short enough that the menus'
     // atlases are gone early in a run.
