@@ -13,7 +13,11 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+// The browser build has no libpng: it decodes pictures whole.
+#if __has_include(<png.h>)
+#define CADENCE_ROW_BY_ROW_PNG 1
 #include <png.h>
+#endif
 
 #include <algorithm>
 
@@ -25,6 +29,7 @@ namespace platform {
 
 namespace {
 
+#ifdef CADENCE_ROW_BY_ROW_PNG
 struct PngFile {
     FILE* file = nullptr;
     png_structp png = nullptr;
@@ -78,6 +83,9 @@ bool ReadRows(const std::filesystem::path& path, int maxRows, int bandRows, std:
     }
     return true;
 }
+#else
+bool ReadRows(const std::filesystem::path&, int, ImagePixels&) { return false; }
+#endif
 
 }  // namespace
 

@@ -215,6 +215,48 @@ TEST_P(EachServer, TheTimeServiceAnswersAsTheGameReadsIt) {
     EXPECT_EQ(Fetch(Url(SignedPath("2210.mp3", *stamp, key)), {"HEAD", {}}).code, 200);
 }
 
+TEST_P(EachServer, APageFromAnotherOriginMayReadSongsRefusalsAndTheTime) {
+    // The page is served from the server's own HTTPS origin; a browser reads a reply to it
+    // only when that origin is allowed, and a range's headers only when they are exposed.
+    const std::string origin = server.Base();
+    const std::string originHeader = "Origin: " + origin;
+    const std::string song = Url(SignedPath("2210.mp3", ServerStamp(), key));
+    struct Case {
+        const char* what;
+        std::string url;
+        Request request;
+        long code;
+    };
+    const Case cases[] = {
+        {"song", song, {"GET", {originHeader}}, 200},
+        {"range", song, {"GET", {originHeader, "Range: bytes=0-9"}}, 206},
+        {"refusal",
+         Url(SignedPath("2210.mp3", ServerStamp(), std::string(32, 'x'))),
+         {"GET", {originHeader}},
+         403},
+        {"time over http", server.TimeUrl(), {"GET", {originHeader}}, 200},
+        {"time over https", Url("/time"), {"GET", {originHeader}}, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reply reply = Fetch(c.url, c.request);
+        EXPECT_EQ(reply.code, c.code) << reply.error;
+        EXPECT_EQ(reply.Header("access-control-allow-origin"), origin);
+        if (c.code != 200 || c.url != song) continue;
+        EXPECT_NE(reply.Header("access-control-expose-headers").find("Content-Range"), std::string::npos);
+        EXPECT_EQ(reply.Header("cross-origin-resource-policy"), "cross-origin");
+    }
+
+    const Reply preflight = Fetch(song, {"OPTIONS",
+                                         {originHeader, "Access-Control-Request-Method: GET",
+                                          "Access-Control-Request-Headers: range"}});
+    EXPECT_EQ(preflight.code, 204) << preflight.error;
+    EXPECT_EQ(preflight.Header("access-control-allow-origin"), origin);
+    EXPECT_NE(preflight.Header("access-control-allow-methods").find("GET"), std::string::npos);
+    EXPECT_NE(preflight.Header("access-control-allow-headers").find("Range"), std::string::npos);
+    EXPECT_EQ(preflight.body, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, EachServer, ::testing::Values("cdn", "nginx"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 

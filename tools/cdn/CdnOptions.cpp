@@ -40,6 +40,12 @@ std::unique_ptr<CLI::App> MakeParser(CdnOptions* o) {
         ->check(CLI::Range(0, 7 * 24 * 60));
     app->add_option("--ready-file", o->readyFile, "written with \"<https port> <time port>\" once listening")
         ->type_name("FILE");
+    app->add_option("--web-root", o->webRoot, "the web build's page folder, served under /play/")
+        ->type_name("DIR");
+    app->add_option("--page-origin", o->pageOrigin,
+                    "origin allowed to fetch songs and time from the page (CORS; default the "
+                    "server's own https://HOST:PORT)")
+        ->type_name("ORIGIN");
     app->add_flag("--quiet", o->quiet, "no request log");
 
     const std::string faults = "Faults";

@@ -21,6 +21,11 @@ struct CdnOptions {
     std::filesystem::path cert;
     std::filesystem::path certKey;
     std::filesystem::path readyFile;
+    // The web build's page, served under /play/; empty: no page.
+    std::filesystem::path webRoot;
+    // The origin allowed to read songs and the time from a page (CORS); empty: this
+    // server's own, https://host:port.
+    std::string pageOrigin;
     int windowMinutes = kWindowMinutes;
     // Fault injection.
     int delayMs = 0;

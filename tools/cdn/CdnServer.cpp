@@ -61,6 +61,10 @@ bool CdnServer::Start(std::string* error) {
     };
     port = bind(*songServer, options.port, "content server");
     if (port <= 0) return false;
+    if (!options.webRoot.empty() && !songServer->set_mount_point("/play/", options.webRoot.string())) {
+        *error = "cannot serve the page from " + options.webRoot.string() + " (build the web version first)";
+        return false;
+    }
     timePort = bind(*timeServer, options.timePort, "time service");
     if (timePort <= 0) return false;
     songThread = std::thread([this] { songServer->listen_after_bind(); });
@@ -105,7 +109,30 @@ void CdnServer::Route(httplib::Server& server, bool songs) {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.Get("/_stats", [this](const auto& req, auto& res) { Stats(req, res); });
+    // A page's preflight, before a range request or a fetch with headers of its own.
+    server.Options(".*", [this](const auto&, auto& res) {
+        AllowPage(res);
+        res.set_header("Access-Control-Allow-Methods", "GET, HEAD");
+        res.set_header("Access-Control-Allow-Headers", "Range");
+        res.set_header("Access-Control-Max-Age", "86400");
+        res.status = 204;
+    });
     if (songs) {
+        // The page's own files, revalidated on every load and cross-origin isolated.
+        server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+        server.set_file_request_handler([](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Cache-Control", "no-cache");
+            res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+            res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+            res.set_header("Cross-Origin-Resource-Policy", "same-origin");
+        });
+        if (!options.webRoot.empty()) {
+            server.Get("/", [](const auto&, auto& res) { res.set_redirect("/play/"); });
+            server.Get("/play", [](const auto&, auto& res) { res.set_redirect("/play/"); });
+        }
+        // A page served over HTTPS may not ask a plain-HTTP time service.
+        server.Get("/time", [this](const auto& req, auto& res) { Time(req, res); });
         server.Get(".*", [this](const auto& req, auto& res) { Song(req, res); });
     } else {
         server.Get(".*", [this](const auto& req, auto& res) {
@@ -131,7 +158,22 @@ void CdnServer::Count(const std::string& path) {
     if (auto song = ParseSongPath(path)) ++songCounts[song->id];
 }
 
+std::string CdnServer::PageOrigin() const {
+    if (!options.pageOrigin.empty()) return options.pageOrigin;
+    const bool v6 = options.host.find(':') != std::string::npos;
+    return "https://" + (v6 ? "[" + options.host + "]" : options.host) + ":" + std::to_string(port);
+}
+
+void CdnServer::AllowPage(httplib::Response& res) const {
+    res.set_header("Access-Control-Allow-Origin", PageOrigin());
+    res.set_header("Access-Control-Expose-Headers", "Content-Length, Content-Range, ETag");
+}
+
 void CdnServer::Song(const httplib::Request& req, httplib::Response& res) {
+    // Refusals carry it too, so that the page reads why it got no song.
+    AllowPage(res);
+    // An isolated page elsewhere may load a song.
+    res.set_header("Cross-Origin-Resource-Policy", "cross-origin");
     const auto song = ParseSongPath(req.path);
     if (!song) {
         res.status = 404;
@@ -241,6 +283,8 @@ void CdnServer::Time(const httplib::Request& req, httplib::Response& res) {
         {"ret", {"SUCCESS::ok"}},
         {"data", {{"t", std::to_string(NowUnixMs())}}},
     };
+    AllowPage(res);
+    res.set_header("Cache-Control", "no-store");
     res.set_content(reply.dump(), "application/json");
 }
 

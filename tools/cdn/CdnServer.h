@@ -38,6 +38,9 @@ class CdnServer {
     void Song(const httplib::Request& req, httplib::Response& res);
     void Time(const httplib::Request& req, httplib::Response& res);
     void Stats(const httplib::Request& req, httplib::Response& res);
+    // What a page from another origin needs to read a reply.
+    void AllowPage(httplib::Response& res) const;
+    std::string PageOrigin() const;
     // Sleeps up to ms, or until Stop; false when stopping.
     bool Wait(int ms);
     void WaitForStop();
