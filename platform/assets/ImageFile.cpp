@@ -84,7 +84,10 @@ bool ReadRows(const std::filesystem::path& path, int maxRows, int bandRows, std:
     return true;
 }
 #else
-bool ReadRows(const std::filesystem::path&, int, ImagePixels&) { return false; }
+bool ReadRows(const std::filesystem::path&, int, int, std::vector<uint8_t>&,
+              const std::function<void(int, int)>&, const std::function<void(int, int, const uint8_t*)>&) {
+    return false;
+}
 #endif
 
 }  // namespace
