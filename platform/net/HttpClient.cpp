@@ -2,7 +2,6 @@
 
 #include "platform/core/BuildInfo.h"
 
-#include "platform/core/FrameHooks.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -342,14 +341,6 @@ void HttpClient::Finish(HttpRequest& r, int curlResult) {
         return;
     }
     r.fileWritten = true;
-}
-
-HttpClient& DefaultHttpClient() {
-    static HttpClient client;
-    // The game's client advances once per frame, before the game's tick.
-    static const int hook = AddFrameHook(FramePhase::Background, [] { client.Poll(); });
-    (void)hook;
-    return client;
 }
 
 }  // namespace platform

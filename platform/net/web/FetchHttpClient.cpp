@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/FrameHooks.h"
 #include "platform/net/HttpClient.h"
 
 // The browser's fetch in place of libcurl. The browser owns TLS and its certificates, and
@@ -179,13 +178,6 @@ void HttpClient::Finish(HttpRequest& r, int) {
     }
     Detach(r);
     r.client = nullptr;
-}
-
-HttpClient& DefaultHttpClient() {
-    static HttpClient client;
-    static const int hook = AddFrameHook(FramePhase::Background, [] { client.Poll(); });
-    (void)hook;
-    return client;
 }
 
 }  // namespace platform
