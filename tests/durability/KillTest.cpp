@@ -210,7 +210,10 @@ void Prepare(const fs::path& data, const MoneyPath& path) {
 struct Walker {
     pid_t pid = -1;
     fs::path dir;
+    Clock::time_point started;
     Clock::time_point killAt;
+    bool killed = false;
+    std::optional<int> status;  // once it has ended
 };
 
 // Starts the game on a walk; its output goes to files in `dir`.
@@ -299,14 +302,26 @@ TEST_P(KillTest, KilledAtAnyMomentCoinsAndWhatTheyPaidForStayTogether) {
     const unsigned seed = device();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
+    // Where the first step falls, as a share of the walk.
+    const double stepShare =
+        std::clamp(FirstStepAt(ReadAll(whole / "err")).value_or(seconds / 2) / seconds, 0.0, 1.0);
+    // How long a walk takes follows the machine's load, which changes while the test runs: the
+    // kills are aimed by the walks that ended before theirs, the last few of them.
+    std::vector<double> lasted = {seconds};
+    auto usual = [&] {
+        std::vector<double> recent(lasted.end() - std::min<ptrdiff_t>(lasted.size(), 5), lasted.end());
+        std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
+        return recent[recent.size() / 2];
+    };
     // Half the kills anywhere in the walk, from its start to a little past its usual end; the
     // other half around the first step, which a long walk (a whole run) reaches only late.
-    std::uniform_real_distribution<double> anywhere(0.0, seconds * 1.1);
-    const double step = FirstStepAt(ReadAll(whole / "err")).value_or(seconds / 2);
-    const double reach = std::max(0.05, seconds - step);
-    std::uniform_real_distribution<double> nearStep(std::max(0.0, step - reach), seconds * 1.1);
-    std::bernoulli_distribution pick(0.5);
-    auto moment = [&](std::mt19937& r) { return pick(r) ? anywhere(r) : nearStep(r); };
+    auto moment = [&](std::mt19937& r) {
+        const double span = usual();
+        const double step = span * stepShare;
+        const double reach = std::max(0.05, span - step);
+        const double from = std::bernoulli_distribution(0.5)(r) ? 0.0 : std::max(0.0, step - reach);
+        return std::uniform_real_distribution<double>(from, span * 1.1)(r);
+    };
 
     int kills = 0;
     int afters = 0;
@@ -317,21 +332,34 @@ TEST_P(KillTest, KilledAtAnyMomentCoinsAndWhatTheyPaidForStayTogether) {
             Walker w;
             w.dir = root.Path() / ("kill" + std::to_string(attempt + k));
             Prepare(w.dir / "data", path);
+            w.started = Clock::now();
             w.pid = Start(w.dir, path.walk);
             ASSERT_GT(w.pid, 0);
-            w.killAt = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(moment(random) * 1e6));
+            w.killAt = w.started + std::chrono::microseconds(static_cast<int64_t>(moment(random) * 1e6));
             walkers.push_back(std::move(w));
         }
-        std::sort(walkers.begin(), walkers.end(),
-                  [](const Walker& a, const Walker& b) { return a.killAt < b.killAt; });
-        for (Walker& w : walkers) {
-            std::this_thread::sleep_until(w.killAt);
-            kill(w.pid, SIGKILL);
+        // Each walker is killed at its moment unless it has ended by then.
+        for (size_t running = walkers.size(); running > 0;) {
+            for (Walker& w : walkers) {
+                if (w.status) continue;
+                int status = 0;
+                const pid_t done = waitpid(w.pid, &status, WNOHANG);
+                ASSERT_GE(done, 0);
+                if (done == w.pid) {
+                    w.status = status;
+                    --running;
+                    if (!WIFSIGNALED(status)) {
+                        lasted.push_back(std::chrono::duration<double>(Clock::now() - w.started).count());
+                    }
+                } else if (!w.killed && Clock::now() >= w.killAt) {
+                    kill(w.pid, SIGKILL);
+                    w.killed = true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         for (Walker& w : walkers) {
-            int status = 0;
-            ASSERT_EQ(waitpid(w.pid, &status, 0), w.pid);
-            if (!WIFSIGNALED(status)) {
+            if (!WIFSIGNALED(*w.status)) {
                 fs::remove_all(w.dir);
                 continue;  // it ended before the kill: not counted
             }
