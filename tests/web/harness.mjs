@@ -1,0 +1,93 @@
+// What every browser check shares: the built page served on loopback, Debian's headless
+// Chromium at a 720 x 1280 mobile viewport with touch, a fresh context per check (a new
+// player), console lines kept, and the pass or fail line of each check.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const kDataFolder = '/home/web_user/.local/share/cadence';
+export const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
+
+const types = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// Serves `pageDir` on 127.0.0.1 at a free port; resolves to its base URL and the server.
+export async function servePage(pageDir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(pageDir, path.normalize(name));
+    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return { server, base: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launchBrowser(extraArgs = []) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // Autoplay has no finger to unlock the audio with, as a player's first touch does.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required', ...extraArgs],
+  });
+}
+
+export class Harness {
+  constructor({ browser, base, pageDir, pictures }) {
+    Object.assign(this, { browser, base, pageDir, pictures });
+    this.results = [];
+  }
+
+  // A fresh browser context is a new player: no IndexedDB of an earlier check.
+  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 }, { base } = {}) {
+    const context = await this.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+    page.lines = [];
+    page.errors = [];
+    page.on('console', (m) => page.lines.push(m.text()));
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.goto((base || this.base) + query, { waitUntil: 'load' });
+    return { context, page };
+  }
+
+  async waitForLine(page, re, seconds) {
+    for (let t = 0; t < seconds * 10; ++t) {
+      const line = page.lines.find((l) => re.test(l));
+      if (line) return line;
+      await sleep(0.1);
+    }
+    return null;
+  }
+
+  picture(name) {
+    return path.join(this.pictures, name);
+  }
+
+  // Runs one check: `body` resolves to null when it passes, else to what went wrong.
+  async check(name, body) {
+    const started = Date.now();
+    let problem = null;
+    try {
+      problem = await body();
+    } catch (e) {
+      problem = String((e && e.stack) || e);
+    }
+    const seconds = ((Date.now() - started) / 1000).toFixed(1);
+    this.results.push(!problem);
+    console.log(`${problem ? 'FAIL' : 'ok  '} ${name} (${seconds} s)${problem ? ': ' + problem : ''}`);
+  }
+}
