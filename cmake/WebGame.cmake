@@ -33,13 +33,18 @@ target_link_options(cadence PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  # Only the frame loop's path waits for the browser's next frame: main (where the loop runs)
+  # and the backend's end of frame, called through its interface. Instrumenting every
+  # indirect call instead would grow the module by more than half.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sASYNCIFY_IGNORE_INDIRECT=1
+  "-sASYNCIFY_ADD=[\"main\",\"app::RunApp*\",\"*SdlBackend::EndFrame*\",\"*EndUndrawnFrame*\"]"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/frame-loop-deps.js"
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXIT_RUNTIME=0
   # wasm-ld drops the objects that register template loaders from static initialisers even
   # when --undefined names them; exporting their anchors keeps them.
   -sEXPORTED_FUNCTIONS=_main,_cadence_render_template_loaders,_cadence_uikit_template_loaders
-  --js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js"
   --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=cadence_sdl_runtime_deps
   "-sEXPORTED_RUNTIME_METHODS=callMain,FS"
@@ -55,4 +60,5 @@ foreach(page_file ${page_files})
   configure_file(${page_file} ${CADENCE_PAGE_DIR}/${name} COPYONLY)
 endforeach()
 set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+                                                         ${CMAKE_SOURCE_DIR}/platform/backend/web/frame-loop-deps.js
                                                          ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js)

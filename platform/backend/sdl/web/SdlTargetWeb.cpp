@@ -29,6 +29,9 @@ EM_ASYNC_JS(void, cadence_next_animation_frame, (), {
 }  // namespace
 
 void RequestGlAttributes() {
+    // SDL would yield to the browser inside every buffer swap (and every SDL_Delay); only the
+    // frame loop's own wait may suspend, so SDL returns at once.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     // WebGL2, which the browser reports as OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
