@@ -1,5 +1,6 @@
-# The game as a page: cadence.js + cadence.wasm + cadence.data (the assets and the fonts of
-# the first download), loaded by web/index.html, all copied into <build>/page.
+# The game as a page: cadence.js + cadence.wasm + cadence.data (the first download: what the
+# first screens read), loaded by web/index.html, all copied into <build>/page, beside the
+# packages fetched later (WebPackages.cmake).
 set(CADENCE_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${CADENCE_PAGE_DIR})
 set_target_properties(cadence PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CADENCE_PAGE_DIR})
@@ -10,22 +11,8 @@ set(CADENCE_WEB_CONTENT_FROM ${CMAKE_SOURCE_DIR}/build/default/gen CACHE PATH
 if(NOT IS_DIRECTORY ${CADENCE_WEB_CONTENT_FROM}/assets)
   message(FATAL_ERROR "No generated assets in ${CADENCE_WEB_CONTENT_FROM}: build the default preset first")
 endif()
-# The tutorial's song and the menus' music come with the page; every other song is
-# downloaded when bought.
-set(CADENCE_WEB_SHIPPED_SONGS 2253 0 1 CACHE STRING "The songs of the first download")
-set(shipped_songs)
-foreach(song ${CADENCE_WEB_SHIPPED_SONGS})
-  set(mp3 content/mp3/${song}.mp3)
-  list(APPEND shipped_songs "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/${mp3}@${CADENCE_GEN_DIR}/${mp3}")
-endforeach()
-set(CADENCE_WEB_FONTS /usr/share/fonts/truetype/noto CACHE PATH "Where the shipped fonts come from")
-set(web_fonts NotoSans-Regular.ttf NotoSansArabic-Regular.ttf NotoNaskhArabic-Regular.ttf
-              NotoSansThai-Regular.ttf NotoSansHebrew-Regular.ttf)
-set(font_stage ${CMAKE_BINARY_DIR}/web-fonts)
-file(MAKE_DIRECTORY ${font_stage})
-foreach(font ${web_fonts})
-  file(COPY ${CADENCE_WEB_FONTS}/${font} DESTINATION ${font_stage})
-endforeach()
+# What is not in the first download: packages the page fetches while the game runs.
+include(${CMAKE_SOURCE_DIR}/cmake/WebPackages.cmake)
 
 # The game reads its assets where the desktop build has them (the paths of BuildInfo), so the
 # files are packed under the same names.
@@ -45,13 +32,14 @@ target_link_options(cadence PRIVATE
   # when --undefined names them; exporting their anchors keeps them.
   -sEXPORTED_FUNCTIONS=_main,_cadence_render_template_loaders,_cadence_uikit_template_loaders
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js"
-  --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/packages-pre.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=cadence_sdl_runtime_deps
   "-sEXPORTED_RUNTIME_METHODS=callMain,FS"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/assets@${CADENCE_GEN_DIR}/assets"
-  "SHELL:--preload-file ${font_stage}@/fonts"
-  ${shipped_songs})
+  "SHELL:--preload-file ${CADENCE_WEB_FIRST_FONTS}@/fonts"
+  ${web_later_excludes})
 
 # The page around the game.
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/page/*)
@@ -60,5 +48,6 @@ foreach(page_file ${page_files})
   configure_file(${page_file} ${CADENCE_PAGE_DIR}/${name} COPYONLY)
 endforeach()
 set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+                                                         ${CMAKE_SOURCE_DIR}/platform/backend/web/packages-pre.js
                                                          ${CMAKE_SOURCE_DIR}/platform/backend/web/frame-loop-deps.js
                                                          ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js)

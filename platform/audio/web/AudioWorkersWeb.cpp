@@ -1,3 +1,5 @@
+#include <emscripten.h>
+
 #include <chrono>
 
 #include "platform/audio/AudioStream.h"
@@ -11,6 +13,14 @@ namespace platform {
 namespace {
 
 constexpr auto kJobBudget = std::chrono::milliseconds(4);
+
+// The built-in music comes in a package of its own after the first download; a job that
+// opened a song before it has arrived would find no file.
+// clang-format off
+EM_JS(int, cadence_audio_held, (), {
+    return Module['cadenceAudioHeld'] && Module['cadenceAudioHeld']() ? 1 : 0;
+});
+// clang-format on
 
 }  // namespace
 
@@ -47,7 +57,8 @@ size_t AudioWorkers::Threads() const { return 0; }
 
 void AudioWorkers::Run() {
     const auto start = std::chrono::steady_clock::now();
-    while (!stopping_ && !jobs_.empty() && std::chrono::steady_clock::now() - start < kJobBudget) {
+    const bool held = !jobs_.empty() && cadence_audio_held() != 0;
+    while (!held && !stopping_ && !jobs_.empty() && std::chrono::steady_clock::now() - start < kJobBudget) {
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         job();
