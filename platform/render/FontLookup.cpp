@@ -6,6 +6,9 @@ namespace platform {
 
 void InitFontLookup() { FcInit(); }
 
+// The system's fonts are all there from the start.
+uint64_t FontFilesRevision() { return 0; }
+
 std::optional<FontFile> FindFontFamily(const std::string& family, bool exact) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);

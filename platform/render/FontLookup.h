@@ -2,6 +2,7 @@
 // Where a font family's file is: fontconfig on the desktop, the fonts shipped with the page on
 // the web. The text engine opens what these name.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,5 +21,8 @@ void InitFontLookup();
 std::optional<FontFile> FindFontFamily(const std::string& family, bool exact);
 // Files that claim a glyph for `cp`, best first (the caller checks the glyph itself).
 std::vector<FontFile> FindFontsWithChar(char32_t cp);
+// Rises when font files arrive while the game runs (the page fetches a writing system's
+// fonts when its text is first shown); what found no face before may find one now.
+uint64_t FontFilesRevision();
 
 }  // namespace platform

@@ -108,6 +108,24 @@ class TextEngine {
         return found;
     }
 
+    // Fonts that arrived while the game runs: every character that found no face looks
+    // again, and text laid out with the fallback glyph is laid out anew.
+    void TakeNewFonts() {
+        const uint64_t fonts = FontFilesRevision();
+        if (fonts == fontsSeen_) return;
+        fontsSeen_ = fonts;
+        for (auto& [language, chain] : chains_) {
+            for (int& face : chain.faces) {
+                if (face < 0) face = kUnopened;
+            }
+        }
+        for (auto it = cpCache_.begin(); it != cpCache_.end();) {
+            it = it->second < 0 ? cpCache_.erase(it) : std::next(it);
+        }
+        warnedScripts_.clear();
+        ++generation;
+    }
+
     Face& FaceAt(int i) { return *faces_[static_cast<size_t>(i)]; }
     size_t FaceCount() const { return faces_.size(); }
 
@@ -254,6 +272,7 @@ class TextEngine {
     std::map<std::pair<std::string, char32_t>, int> cpCache_;
     std::unordered_map<uint64_t, GlyphSlot> glyphs_;
     std::set<hb_script_t> warnedScripts_;
+    uint64_t fontsSeen_ = 0;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     int whiteX_ = 0, whiteY_ = 0;
 };
@@ -606,6 +625,7 @@ std::string LanguageOf(const TextStyle& style, const TextEngine& engine) {
 
 TextLayout LayoutText(std::string_view utf8, const TextStyle& style, glm::vec2 rectSize) {
     TextEngine& engine = TextEngine::Get();
+    engine.TakeNewFonts();
     TextLayout out;
     std::u32string text;
     std::vector<int> colorOf;
@@ -719,6 +739,7 @@ std::string FontFileFor(char32_t codepoint, std::string_view language) {
 
 GlyphAtlasImage GlyphAtlas() {
     TextEngine& e = TextEngine::Get();
+    e.TakeNewFonts();
     return {e.atlas.data(), kAtlasSize, e.atlasRows, e.generation, e.revision};
 }
 

@@ -52,7 +52,8 @@ export class Harness {
   }
 
   // A fresh browser context is a new player: no IndexedDB of an earlier check.
-  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 }, { base } = {}) {
+  // `before(page)` runs ahead of the navigation (request listeners, scripts for the new document).
+  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 }, { base, before } = {}) {
     const context = await this.browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
@@ -60,6 +61,7 @@ export class Harness {
     page.errors = [];
     page.on('console', (m) => page.lines.push(m.text()));
     page.on('pageerror', (e) => page.errors.push(e.message));
+    if (before) await before(page);
     await page.goto((base || this.base) + query, { waitUntil: 'load' });
     return { context, page };
   }

@@ -1,0 +1,118 @@
+// What a phone downloads before the game shows its first frame, and the fonts a language
+// needs fetched only when its text is shown: Chinese text draws with the CJK collection,
+// which an English player never downloads.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { kDataFolder, sleep } from '../harness.mjs';
+
+// The first download's budget (decimal megabytes, as the figures in docs/web.md).
+const kMaxRaw = 12e6;
+const kMaxGzip = 5e6;
+const mb = (bytes) => (bytes / 1e6).toFixed(2);
+
+// Every file the page fetched, with when it was asked for and the navigation's own document.
+const fetched = (page) =>
+  page.evaluate(() => ({
+    firstFrameMs: Module.cadenceFirstFrameMs || null,
+    files: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource')).map((e) => ({
+      name: new URL(e.name).pathname.replace(/^\/+/, '') || 'index.html',
+      startTime: e.startTime,
+    })),
+  }));
+
+export default async function (h) {
+  await h.check('the first download fits the budget and holds no song or writing system\'s fonts', async () => {
+    const { context, page } = await h.openPage();
+    if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn in 20 s';
+    // The music and the later screens' assets follow the first frame; give them time to come.
+    await h.waitForLine(page, /package cadence-music arrived/, 20);
+    await sleep(3);
+    const { firstFrameMs, files } = await fetched(page);
+    const errors = page.errors.slice();
+    await context.close();
+    if (!firstFrameMs) return 'the page did not note its first frame';
+    const first = files.filter((f) => f.startTime < firstFrameMs);
+    const later = files.filter((f) => f.startTime >= firstFrameMs).map((f) => f.name);
+    let raw = 0;
+    let gzip = 0;
+    for (const { name } of first) {
+      const bytes = fs.readFileSync(path.join(h.pageDir, name));
+      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+      raw += bytes.length;
+      gzip += packed;
+      console.log(`     ${name.padEnd(16)} ${mb(bytes.length).padStart(6)} MB raw ${mb(packed).padStart(6)} MB gzip`);
+    }
+    console.log(`     first download   ${mb(raw).padStart(6)} MB raw ${mb(gzip).padStart(6)} MB gzip; later: ${later.join(', ')}`);
+    const problems = [];
+    const names = first.map((f) => f.name);
+    for (const needed of ['cadence.js', 'cadence.wasm', 'cadence.data']) {
+      if (!names.includes(needed)) problems.push(`${needed} not in the first download`);
+    }
+    for (const name of names) {
+      if (/^(cadence-music|cadence-later|fonts-)/.test(name)) problems.push(`${name} fetched before the first frame`);
+    }
+    if (!later.includes('cadence-music.data')) problems.push('the built-in music was not fetched after the first frame');
+    if (later.some((n) => n.startsWith('fonts-'))) problems.push(`an English player fetched ${later.filter((n) => n.startsWith('fonts-'))}`);
+    if (raw > kMaxRaw) problems.push(`first download ${mb(raw)} MB raw, budget ${mb(kMaxRaw)}`);
+    if (gzip > kMaxGzip) problems.push(`first download ${mb(gzip)} MB gzip, budget ${mb(kMaxGzip)}`);
+    return problems.concat(errors).join('; ') || null;
+  });
+
+  await h.check('Chinese chosen in the settings: the CJK fonts are fetched then, and again on the next visit', async () => {
+    const { context, page } = await h.openPage('?skip-tutorial');
+    if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
+    await sleep(4);
+    const cdp = await page.createCDPSession();
+    const tap = async (x, y) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+      await sleep(0.1);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(1.5);
+    };
+    const fetchedFonts = () => page.lines.filter((l) => /fetching fonts-/.test(l));
+    const problems = [];
+    // The daily reward's close, the settings, then the language list (each language's own name).
+    await tap(673, 136);
+    await tap(650, 68);
+    if (fetchedFonts().length) problems.push(`the English menus fetched fonts: ${fetchedFonts()[0]}`);
+    await tap(360, 1000);
+    const arrived = await h.waitForLine(page, /package fonts-cjk arrived/, 60);
+    if (!arrived) problems.push('the language list did not get its CJK fonts in 60 s');
+    await tap(360, 350);  // 简体中文
+    await tap(68, 80);
+    await tap(68, 80);
+    await page.screenshot({ path: h.picture('cjk-main-menu.png') });
+    const firstVisit = page.lines.slice();
+    const missingAfter = (lines, at) => lines.slice(lines.indexOf(at)).filter((l) => /no font for script Hani/.test(l));
+    const faceAfter = (lines, at) => lines.slice(lines.indexOf(at)).some((l) => /Noto Sans CJK SC from the page's fonts-cjk/.test(l));
+    if (arrived && !faceAfter(firstVisit, arrived)) problems.push('the text did not take up the CJK face once it came');
+    if (arrived && missingAfter(firstVisit, arrived).length) {
+      problems.push(`Chinese text without a face after its fonts came: ${missingAfter(firstVisit, arrived)[0]}`);
+    }
+
+    // The next visit starts in Chinese: only the CJK fonts are fetched, when its first text shows.
+    await sleep(2);
+    page.lines = [];
+    await page.reload({ waitUntil: 'load' });
+    const language = await h.waitForLine(page, /language \d+ \(profile \d+\)/, 20);
+    const again = await h.waitForLine(page, /package fonts-cjk arrived/, 60);
+    await sleep(3);
+    await page.screenshot({ path: h.picture('cjk-next-visit.png') });
+    const lines = page.lines.slice();
+    const errors = page.errors.slice();
+    await context.close();
+    if (arrived) console.log(`     ${arrived}`);
+    if (!language || !/language 40 \(profile 40\)/.test(language)) problems.push(`the next visit is not in Chinese: ${language}`);
+    if (!again) {
+      problems.push('the next visit did not fetch its CJK fonts');
+    } else if (!faceAfter(lines, again)) {
+      problems.push('the next visit did not take up the CJK face');
+    } else if (missingAfter(lines, again).length) {
+      problems.push(`the next visit shows Chinese without a face: ${missingAfter(lines, again)[0]}`);
+    }
+    const others = lines.filter((l) => /fetching fonts-(?!cjk)/.test(l));
+    if (others.length) problems.push(`the next visit fetched another writing system's fonts: ${others[0]}`);
+    return problems.concat(errors).join('; ') || null;
+  });
+}
