@@ -115,4 +115,58 @@ export default async function (h) {
     if (others.length) problems.push(`the next visit fetched another writing system's fonts: ${others[0]}`);
     return problems.concat(errors).join('; ') || null;
   });
+
+  await h.check('a package refused or cut: said on the console, the game plays on without it', async () => {
+    // The music's body cut short, the CJK fonts refused.
+    const before = async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        const name = new URL(request.url()).pathname;
+        if (name.endsWith('/cadence-music.data')) {
+          const file = fs.readFileSync(path.join(h.pageDir, 'cadence-music.data'));
+          request.respond({ status: 200, contentType: 'application/octet-stream', body: file.subarray(0, 4096) });
+        } else if (name.endsWith('/fonts-cjk.data')) {
+          request.respond({ status: 403, body: '' });
+        } else {
+          request.continue();
+        }
+      });
+    };
+    const { context, page } = await h.openPage('?skip-tutorial', undefined, { before });
+    if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
+    const music = await h.waitForLine(page, /package cadence-music could not be loaded/, 20);
+    await sleep(3);
+    const cdp = await page.createCDPSession();
+    const tap = async (x, y) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+      await sleep(0.1);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(1.5);
+    };
+    await tap(673, 136);
+    await tap(650, 68);
+    await tap(360, 1000);  // the language list, which names Chinese in its own script
+    const fonts = await h.waitForLine(page, /fonts-cjk could not be fetched/, 20);
+    const frames = await page.evaluate(async () => {
+      // Frames still come: the loop is not stuck on what did not arrive.
+      let n = 0;
+      await new Promise((resolve) => {
+        const step = () => (++n < 10 ? requestAnimationFrame(step) : resolve());
+        requestAnimationFrame(step);
+      });
+      return n;
+    });
+    await page.screenshot({ path: h.picture('fonts-refused.png') });
+    const lines = page.lines.slice();
+    const errors = page.errors.slice();
+    await context.close();
+    const problems = [];
+    if (!music || !/4096 bytes, its index says/.test(music)) problems.push(`the cut music was not reported: ${music}`);
+    if (!lines.some((l) => /cannot load music|failed to decode/.test(l))) problems.push('the game did not report its music missing');
+    if (!fonts) problems.push('the refused fonts were not reported');
+    if (lines.filter((l) => /fonts-cjk could not be fetched/.test(l)).length > 1) problems.push('the refused fonts were reported more than once');
+    if (frames !== 10) problems.push('the page stopped drawing');
+    if (music) console.log(`     ${music}`);
+    return problems.concat(errors).join('; ') || null;
+  });
 }
