@@ -22,7 +22,9 @@ target_link_options(cadence PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   # Only the frame loop's path waits for the browser's next frame: main (where the loop runs)
   # and the backend's end of frame, called through its interface. Instrumenting every
-  # indirect call instead would grow the module by more than half.
+  # indirect call instead would grow the module by more than half. RunApp is inlined into
+  # main today (the link warns that its pattern matches nothing); it stays listed for a build
+  # that does not inline it.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sASYNCIFY_IGNORE_INDIRECT=1
   "-sASYNCIFY_ADD=[\"main\",\"app::RunApp*\",\"*SdlBackend::EndFrame*\",\"*EndUndrawnFrame*\"]"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/frame-loop-deps.js"
