@@ -60,14 +60,14 @@ struct Block {
     std::string_view package;
 };
 constexpr std::array<Block, 23> kBlocks = {{
-    {0x0590, 0x05FF, "fonts-hebrew"},  {0x0600, 0x06FF, "fonts-arabic"}, {0x0750, 0x077F, "fonts-arabic"},
-    {0x08A0, 0x08FF, "fonts-arabic"},  {0x0E00, 0x0E7F, "fonts-thai"},   {0x1100, 0x11FF, "fonts-cjk"},
-    {0x2E80, 0x2FDF, "fonts-cjk"},     {0x3000, 0x303F, "fonts-cjk"},    {0x3040, 0x30FF, "fonts-cjk"},
-    {0x3100, 0x318F, "fonts-cjk"},     {0x3190, 0x31FF, "fonts-cjk"},    {0x3200, 0x33FF, "fonts-cjk"},
-    {0x3400, 0x4DBF, "fonts-cjk"},     {0x4E00, 0x9FFF, "fonts-cjk"},    {0xA960, 0xA97F, "fonts-cjk"},
-    {0xAC00, 0xD7FF, "fonts-cjk"},     {0xF900, 0xFAFF, "fonts-cjk"},    {0xFB1D, 0xFB4F, "fonts-hebrew"},
-    {0xFB50, 0xFDFF, "fonts-arabic"},  {0xFE30, 0xFE4F, "fonts-cjk"},    {0xFE70, 0xFEFF, "fonts-arabic"},
-    {0xFF00, 0xFFEF, "fonts-cjk"},     {0x20000, 0x3134F, "fonts-cjk"},
+    {0x0590, 0x05FF, "fonts-hebrew"}, {0x0600, 0x06FF, "fonts-arabic"}, {0x0750, 0x077F, "fonts-arabic"},
+    {0x08A0, 0x08FF, "fonts-arabic"}, {0x0E00, 0x0E7F, "fonts-thai"},   {0x1100, 0x11FF, "fonts-cjk"},
+    {0x2E80, 0x2FDF, "fonts-cjk"},    {0x3000, 0x303F, "fonts-cjk"},    {0x3040, 0x30FF, "fonts-cjk"},
+    {0x3100, 0x318F, "fonts-cjk"},    {0x3190, 0x31FF, "fonts-cjk"},    {0x3200, 0x33FF, "fonts-cjk"},
+    {0x3400, 0x4DBF, "fonts-cjk"},    {0x4E00, 0x9FFF, "fonts-cjk"},    {0xA960, 0xA97F, "fonts-cjk"},
+    {0xAC00, 0xD7FF, "fonts-cjk"},    {0xF900, 0xFAFF, "fonts-cjk"},    {0xFB1D, 0xFB4F, "fonts-hebrew"},
+    {0xFB50, 0xFDFF, "fonts-arabic"}, {0xFE30, 0xFE4F, "fonts-cjk"},    {0xFE70, 0xFEFF, "fonts-arabic"},
+    {0xFF00, 0xFFEF, "fonts-cjk"},    {0x20000, 0x3134F, "fonts-cjk"},
 }};
 
 struct Packages {
@@ -112,8 +112,8 @@ void Fetch(std::string_view package, char32_t cp) {
             break;
         case 2:
             if (p.failed.insert(name).second) {
-                Logf(LogLevel::Warning, kTag, "the page's {} could not be fetched; its text shows the fallback glyph",
-                     name);
+                Logf(LogLevel::Warning, kTag,
+                     "the page's {} could not be fetched; its text shows the fallback glyph", name);
             }
             break;
         default:
