@@ -29,6 +29,8 @@ export default async function (h) {
     await h.waitForLine(page, /package cadence-music arrived/, 20);
     await sleep(3);
     const { firstFrameMs, files } = await fetched(page);
+    const memory = await page.evaluate(() => [Module.HEAP8.length, performance.memory ? performance.memory.usedJSHeapSize : 0]);
+    console.log(`     a new player's tutorial: wasm memory ${mb(memory[0])} MB, JS heap ${mb(memory[1])} MB`);
     const errors = page.errors.slice();
     await context.close();
     if (!firstFrameMs) return 'the page did not note its first frame';
@@ -99,6 +101,9 @@ export default async function (h) {
     const again = await h.waitForLine(page, /package fonts-cjk arrived/, 60);
     await sleep(3);
     await page.screenshot({ path: h.picture('cjk-next-visit.png') });
+    // What the collection costs in memory (a figure for the notes, not a goal of this check).
+    const memory = await page.evaluate(() => [Module.HEAP8.length, performance.memory ? performance.memory.usedJSHeapSize : 0]);
+    console.log(`     with the CJK fonts: wasm memory ${mb(memory[0])} MB, JS heap ${mb(memory[1])} MB`);
     const lines = page.lines.slice();
     const errors = page.errors.slice();
     await context.close();
