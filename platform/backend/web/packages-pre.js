@@ -14,6 +14,7 @@
   var packages = {};
   var audioHeld = 0;
   var landed = 0;
+  var settled = 0;  // landed or failed
 
   function dirname(path) { return path.substring(0, path.lastIndexOf('/')) || '/'; }
 
@@ -62,7 +63,10 @@
         p.failedAt = Date.now();
         console.error('cadence: package ' + name + ' could not be loaded: ' + err);
       })
-      .then(function () { if (holdsAudio) --audioHeld; });
+      .then(function () {
+        ++settled;
+        if (holdsAudio) --audioHeld;
+      });
     return p.state;
   }
 
@@ -76,6 +80,7 @@
   Module['cadenceLoadPackage'] = load;
   Module['cadenceAudioHeld'] = function () { return audioHeld > 0; };
   Module['cadencePackagesLanded'] = function () { return landed; };
+  Module['cadencePackagesSettled'] = function () { return settled; };
 
   // After main has handed its first frame to the browser (main's first return to the page),
   // so that nothing competes with the first download.

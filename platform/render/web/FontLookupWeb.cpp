@@ -24,8 +24,8 @@ EM_JS(int, cadence_load_font_package, (const char* name), {
     var state = Module['cadenceLoadPackage'](UTF8ToString(name));
     return state === 'ready' ? 1 : state === 'failed' ? 2 : 0;
 });
-EM_JS(double, cadence_packages_landed, (), {
-    return Module['cadencePackagesLanded'] ? Module['cadencePackagesLanded']() : 0;
+EM_JS(double, cadence_packages_settled, (), {
+    return Module['cadencePackagesSettled'] ? Module['cadencePackagesSettled']() : 0;
 });
 // clang-format on
 
@@ -70,8 +70,12 @@ constexpr std::array<Block, 23> kBlocks = {{
     {0xFF00, 0xFFEF, "fonts-cjk"},    {0x20000, 0x3134F, "fonts-cjk"},
 }};
 
+// A package that failed is asked for again after this long, while its text is shown.
+constexpr double kRetryMs = 5000.0;
+
 struct Packages {
-    double landed = 0;
+    double settled = 0;
+    double retryAtMs = 0;  // 0: no retry due
     uint64_t revision = 0;
     int hook = -1;
     std::set<std::string, std::less<>> fetching;  // said once each
@@ -91,12 +95,15 @@ std::optional<FontFile> Present(const PageFont& font) {
     return FontFile{std::move(path), font.index};
 }
 
-// Once a fetched package is unpacked, the text engine looks again for what it had no face for.
+// Once a fetch has ended, the text engine looks again for what it had no face for: it takes
+// up the faces that came, or asks again, after a while, for a package that failed.
 void WatchPackages() {
     Packages& p = State();
-    const double landed = cadence_packages_landed();
-    if (landed == p.landed) return;
-    p.landed = landed;
+    const double settled = cadence_packages_settled();
+    const bool retryDue = p.retryAtMs > 0 && emscripten_get_now() >= p.retryAtMs;
+    if (settled == p.settled && !retryDue) return;
+    p.settled = settled;
+    if (retryDue) p.retryAtMs = 0;
     ++p.revision;
 }
 
@@ -111,6 +118,7 @@ void Fetch(std::string_view package, char32_t cp) {
             if (p.hook < 0) p.hook = AddFrameHook(FramePhase::Background, WatchPackages);
             break;
         case 2:
+            if (p.retryAtMs == 0) p.retryAtMs = emscripten_get_now() + kRetryMs;
             if (p.failed.insert(name).second) {
                 Logf(LogLevel::Warning, kTag,
                      "the page's {} could not be fetched; its text shows the fallback glyph", name);

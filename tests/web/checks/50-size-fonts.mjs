@@ -123,6 +123,7 @@ export default async function (h) {
 
   await h.check('a package refused or cut: said on the console, the game plays on without it', async () => {
     // The music's body cut short, the CJK fonts refused.
+    let cjkAsked = 0;
     const before = async (page) => {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
@@ -131,6 +132,7 @@ export default async function (h) {
           const file = fs.readFileSync(path.join(h.pageDir, 'cadence-music.data'));
           request.respond({ status: 200, contentType: 'application/octet-stream', body: file.subarray(0, 4096) });
         } else if (name.endsWith('/fonts-cjk.data')) {
+          ++cjkAsked;
           request.respond({ status: 403, body: '' });
         } else {
           request.continue();
@@ -152,6 +154,8 @@ export default async function (h) {
     await tap(650, 68);
     await tap(360, 1000);  // the language list, which names Chinese in its own script
     const fonts = await h.waitForLine(page, /fonts-cjk could not be fetched/, 20);
+    // Asked for again while its text is on screen (a phone's network may come back).
+    for (let t = 0; t < 150 && cjkAsked < 2; ++t) await sleep(0.1);
     const frames = await page.evaluate(async () => {
       // Frames still come: the loop is not stuck on what did not arrive.
       let n = 0;
@@ -170,6 +174,7 @@ export default async function (h) {
     if (!lines.some((l) => /cannot load music|failed to decode/.test(l))) problems.push('the game did not report its music missing');
     if (!fonts) problems.push('the refused fonts were not reported');
     if (lines.filter((l) => /fonts-cjk could not be fetched/.test(l)).length > 1) problems.push('the refused fonts were reported more than once');
+    if (cjkAsked < 2) problems.push(`the refused fonts were asked for ${cjkAsked} time(s), not again after a while`);
     if (frames !== 10) problems.push('the page stopped drawing');
     if (music) console.log(`     ${music}`);
     return problems.concat(errors).join('; ') || null;
