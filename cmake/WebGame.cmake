@@ -27,6 +27,33 @@ foreach(font ${web_fonts})
   file(COPY ${CADENCE_WEB_FONTS}/${font} DESTINATION ${font_stage})
 endforeach()
 
+# The page's network settings, read where the desktop reads its development defaults: the
+# signing key of CADENCE_WEB_NET_CONFIG, and a content host and time service only when named
+# here. Left empty, they are the server that serves the page, so the page fetches its songs
+# from wherever it was opened (loopback, or this machine's address for a phone).
+set(CADENCE_WEB_NET_CONFIG ${CMAKE_SOURCE_DIR}/tools/cdn/dev.cfg CACHE FILEPATH
+    "Settings file whose signing key the page carries")
+set(CADENCE_WEB_CDN_HOST "" CACHE STRING "Content host of the page; empty: the server that serves the page")
+set(CADENCE_WEB_TIME_URL "" CACHE STRING "Time service of the page; empty: /time of the server that serves the page")
+file(STRINGS ${CADENCE_WEB_NET_CONFIG} web_key_lines REGEX "^[ \t]*sign_key[ \t]*=")
+if(NOT web_key_lines)
+  message(WARNING "${CADENCE_WEB_NET_CONFIG} has no sign_key: the page cannot download songs")
+endif()
+set(web_net_config "# Made by the web build from ${CADENCE_WEB_NET_CONFIG}.\n")
+foreach(line ${web_key_lines})
+  string(APPEND web_net_config "${line}\n")
+endforeach()
+if(CADENCE_WEB_CDN_HOST)
+  string(APPEND web_net_config "cdn_host = ${CADENCE_WEB_CDN_HOST}\n")
+endif()
+if(CADENCE_WEB_TIME_URL)
+  string(APPEND web_net_config "time_url = ${CADENCE_WEB_TIME_URL}\n")
+endif()
+set(web_net_stage ${CMAKE_BINARY_DIR}/web-net)
+file(MAKE_DIRECTORY ${web_net_stage})
+file(CONFIGURE OUTPUT ${web_net_stage}/dev.cfg CONTENT "${web_net_config}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CADENCE_WEB_NET_CONFIG})
+
 # The game reads its assets where the desktop build has them (the paths of BuildInfo), so the
 # files are packed under the same names.
 target_link_options(cadence PRIVATE
@@ -46,6 +73,7 @@ target_link_options(cadence PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/assets@${CADENCE_GEN_DIR}/assets"
   "SHELL:--preload-file ${font_stage}@/fonts"
+  "SHELL:--preload-file ${web_net_stage}/dev.cfg@${CMAKE_SOURCE_DIR}/tools/cdn/dev.cfg"
   ${shipped_songs})
 
 # The page around the game.
@@ -54,5 +82,6 @@ foreach(page_file ${page_files})
   get_filename_component(name ${page_file} NAME)
   configure_file(${page_file} ${CADENCE_PAGE_DIR}/${name} COPYONLY)
 endforeach()
-set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${web_net_stage}/dev.cfg
+                                                         ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
                                                          ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js)
