@@ -196,6 +196,8 @@ std::string HttpClient::WholeBodyProblem(const HttpRequest& r, bool framed) {
 
 void HttpClient::Finish(HttpRequest& r, int) {
     auto* fetch = static_cast<emscripten_fetch_t*>(r.easy);
+    // A failed fetch hands over no body; what its progress reported is all there is to tell.
+    const int64_t received = r.downloaded;
     r.responseCode = fetch->status;
     r.downloaded = static_cast<int64_t>(fetch->numBytes);
     // The fetch reports the received size as its total once done; the announced length is
@@ -208,7 +210,10 @@ void HttpClient::Finish(HttpRequest& r, int) {
     if (fetch->status == 0) {
         r.state = HttpState::Failed;
         r.timedOut = std::strstr(fetch->statusText, "imeout") != nullptr;
-        r.error = std::string("no reply: ") + fetch->statusText;
+        // The browser does not say why: a network error, a refused certificate or cross-origin
+        // read, or a body that ended before its announced length.
+        r.error = received > 0 ? "the transfer broke off after " + std::to_string(received) + " bytes"
+                               : std::string("no reply (the browser's fetch failed)");
     } else if (fetch->status != 200) {
         r.errorBody = true;
         r.bodyCut = body.size() > static_cast<size_t>(kKeptErrorBodyBytes);

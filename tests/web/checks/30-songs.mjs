@@ -206,7 +206,7 @@ export default async function (h) {
 
   const faults = [
     { name: 'the server refuses the song (403)', args: ['--status', '403'], why: /403/, picture: 'song-refused.png' },
-    { name: 'the server cuts the body short', args: ['--cut-body'], why: /下载失败/ },
+    { name: 'the server cuts the body short', args: ['--cut-body'], why: /broke off after \d+ bytes|no reply/ },
     { name: 'the body comes without a length', args: ['--no-length'], why: /announced no length/ },
     { name: "the browser's storage is nearly full", args: [], storage: { quota: 40 << 20, usage: 30 << 20 },
       why: /not enough free space/ },
