@@ -45,7 +45,9 @@ ReplyFraming ReadReplyFraming(std::string_view headers) {
         if (name == "content-length") {
             // A malformed length, or two that differ, say nothing one can trust.
             const int64_t length = PlainLength(value);
-            if (length < 0 || (framing.contentLength >= 0 && length != framing.contentLength)) badLength = true;
+            if (length < 0 || (framing.contentLength >= 0 && length != framing.contentLength)) {
+                badLength = true;
+            }
             framing.contentLength = length;
         } else if (name == "transfer-encoding") {
             if (value.find("chunked") != std::string::npos) framing.chunked = true;

@@ -34,7 +34,8 @@ std::optional<std::string> ServingPageHost() {
     if (length <= 0) return std::nullopt;
     if (!cadence_page_is_https()) {
         // Songs and the time are only ever asked of an HTTPS server.
-        LogWarning("Net", std::string("the page is served over plain HTTP; songs are asked of https://") + host);
+        LogWarning("Net",
+                   std::string("the page is served over plain HTTP; songs are asked of https://") + host);
     }
     return std::string(host, static_cast<size_t>(length));
 }
