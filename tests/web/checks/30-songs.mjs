@@ -1,8 +1,8 @@
 // Songs in the page: cadence-cdn serves the page and the songs on loopback, as scripts/run --web
 // does, and the page's game fetches from the server that served it. A song is bought with
 // coins, downloaded and played to three stars; after a reload it plays from the cache without
-// a request; a refused, cut or unframed download, or a full storage, shows the loading failure
-// and leaves nothing in the cache.
+// a request; a chunked one is kept; a refused, cut or unframed download, or a full storage,
+// shows the loading failure and leaves nothing in the cache.
 //
 // The player's steps are a scenario walk (docs/scenarios.md) handed to the page's game as
 // --script, the way a developer would from the browser's console: the page itself takes no
@@ -53,6 +53,12 @@ wait until state BlockRun within 3s
 autoplay on
 wait 10s
 check state BlockRun
+`;
+
+const kLoads = `
+wait until visible MainView within 40s
+song ${kSong}
+wait until state RunWait within 60s
 `;
 
 const kLoadFails = `
@@ -197,6 +203,23 @@ export default async function (h) {
       if (problem) return problem;
       if (after !== before) return `the reload asked the server ${after - before} more times`;
       if (page.lines.some((l) => /\[SongWeb\] song \d+ cached/.test(l))) return 'the song was downloaded again';
+      return page.errors.length ? page.errors.join('; ') : null;
+    } finally {
+      await context.close();
+      cdn.stop();
+    }
+  });
+
+  await h.check('a song sent chunked, without a length, is kept whole', async () => {
+    const cdn = await startCdn(h.pageDir, ['--chunked']);
+    const { context, page } = await h.openPage('?skip-tutorial', undefined,
+                                               { base: cdn.base, browser, prepare: (p) => giveWalk(p, kLoads) });
+    try {
+      const problem = await walkOutcome(h, page, 120);
+      const cached = await cacheFiles(page);
+      console.log(`     cache: ${JSON.stringify(cached)}`);
+      if (problem) return problem;
+      if (cached.length !== 1 || cached[0].size !== expected) return `the cache holds ${JSON.stringify(cached)}`;
       return page.errors.length ? page.errors.join('; ') : null;
     } finally {
       await context.close();
