@@ -147,21 +147,28 @@ export default async function (h) {
       if (!/^stars=3 .*missed=0/.test(line)) return `not three stars: ${line}`;
       const runCoins = Number(/coins=(\d+)/.exec(line)[1]);
 
-      if (!(await waitForGame(page, 'OreView/bg/TapBtn', (a) => a.node.visible, 15))) return 'no ore mine';
+      const ore = await waitForGame(page, 'OreView/bg/TapBtn', (a) => a.node.visible, 15);
+      if (!ore) return 'no ore mine';
+      // The results pay the run's coins, not the run itself.
+      if (ore.coins !== 0) return `a new player has ${ore.coins} coins before the results`;
       await sleep(1.5);  // the rows slide in
       await page.screenshot({ path: h.picture('ore-mine.png') });
       let problem = await tapNode(page, cdp, 'OreView/bg/TapBtn', 5);
       if (problem) return problem;
-      problem = await tapNode(page, cdp, 'OreView/bg/CloseBtn', 40);
+      if (!(await waitForGame(page, 'OreView/bg/CloseBtn', (a) => a.node.tappable, 40))) {
+        return 'the ore mine offered no way out after its strikes';
+      }
+      const mined = (await query(page)).coins;
+      problem = await tapNode(page, cdp, 'OreView/bg/CloseBtn', 5);
       if (problem) return problem;
       const results = await waitForGame(page, 'AccountsView/bottom/RewardBtn', (a) => a.node.visible, 10);
       if (!results) return 'no results after the ore mine';
       await sleep(2.5);  // coins count up and fly to the counter
       await page.screenshot({ path: h.picture('results.png') });
       const paid = await query(page);
-      console.log(`     coins ${paid.coins} after the results (the run paid ${runCoins})`);
+      console.log(`     coins: ${mined} from the ore mine, ${paid.coins} after the results (the run's ${runCoins})`);
       if (!paid.tutorialDone) return 'the tutorial is not recorded as done';
-      if (paid.coins < runCoins) return `the run's ${runCoins} coins were not paid: ${paid.coins}`;
+      if (paid.coins !== mined + runCoins) return `the run's ${runCoins} coins were not paid once: ${paid.coins}`;
 
       problem = await tapNode(page, cdp, 'AccountsView/bottom/RewardBtn', 5);
       if (problem) return problem;
