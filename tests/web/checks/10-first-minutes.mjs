@@ -132,6 +132,32 @@ export default async function (h) {
     return size[0] === 2 * size[2] && size[1] === 2 * size[3] ? null : 'the canvas is not at the capped ratio';
   });
 
+  await h.check('a link with options the game does not take says why on the page', async () => {
+    const cases = [
+      ['?autoplay-stop=5', '--autoplay-stop needs --autoplay'],
+      ['?song=1', 'no song 1 in the song table'],
+    ];
+    for (const [queryText, said] of cases) {
+      const { context, page } = await h.openPage(queryText);
+      const shown = await (async () => {
+        for (let t = 0; t < 100; ++t) {
+          const text = await page.evaluate(() => {
+            const m = document.getElementById('message');
+            return m.style.display === 'block' ? m.textContent : '';
+          });
+          if (text) return text;
+          await sleep(0.1);
+        }
+        return '';
+      })();
+      await context.close();
+      if (!shown.startsWith('The game could not start: ') || !shown.includes(said)) {
+        return `${queryText}: the page says "${shown}"`;
+      }
+    }
+    return null;
+  });
+
   // One visit: the tutorial song plays about 50 s in real time.
   await h.check('autoplay plays the tutorial through the ore mine to the results, and a reload keeps the coins',
                 async () => {

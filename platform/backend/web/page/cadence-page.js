@@ -51,11 +51,20 @@
   });
 
   var ready = false;
+  var stopped = false;
   window.Module = {
     canvas: canvas,
     arguments: args,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    printErr: function (text) {
+      console.warn(text);
+      // Before its first frame, a line of the game's own ("cadence: …") is why it stopped: an
+      // option of the link it does not take, a song it does not have.
+      if (!stopped && !window.Module.cadenceFirstFrameMs && /^cadence: /.test(text)) {
+        stopped = true;
+        fail('The game could not start: ' + text.slice('cadence: '.length));
+      }
+    },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
