@@ -54,6 +54,9 @@ file(MAKE_DIRECTORY ${web_net_stage})
 file(CONFIGURE OUTPUT ${web_net_stage}/dev.cfg CONTENT "${web_net_config}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CADENCE_WEB_NET_CONFIG})
 
+# What the page may read of the running game (Module.cadenceQuery).
+target_sources(cadence PRIVATE ${CMAKE_SOURCE_DIR}/app/web/PageQuery.cpp)
+
 # The game reads its assets where the desktop build has them (the paths of BuildInfo), so the
 # files are packed under the same names.
 target_link_options(cadence PRIVATE
@@ -65,11 +68,11 @@ target_link_options(cadence PRIVATE
   -sEXIT_RUNTIME=0
   # wasm-ld drops the objects that register template loaders from static initialisers even
   # when --undefined names them; exporting their anchors keeps them.
-  -sEXPORTED_FUNCTIONS=_main,_cadence_render_template_loaders,_cadence_uikit_template_loaders
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_cadence_query,_cadence_render_template_loaders,_cadence_uikit_template_loaders
   --js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
   --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=cadence_sdl_runtime_deps
-  "-sEXPORTED_RUNTIME_METHODS=callMain,FS"
+  "-sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/assets@${CADENCE_GEN_DIR}/assets"
   "SHELL:--preload-file ${font_stage}@/fonts"
