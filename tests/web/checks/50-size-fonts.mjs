@@ -139,7 +139,7 @@ export default async function (h) {
         }
       });
     };
-    const { context, page } = await h.openPage('?skip-tutorial', undefined, { before });
+    const { context, page } = await h.openPage('?skip-tutorial', undefined, { prepare: before });
     if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
     const music = await h.waitForLine(page, /package cadence-music could not be loaded/, 20);
     await sleep(3);
