@@ -1,13 +1,14 @@
 // A new player's first minutes in a phone's browser: the boot, touch as the finger, the canvas
 // at the capped pixel ratio, and the tutorial played through by autoplay to the ore mine and
 // the results, with the coins and the tutorial kept over a reload. What the game shows is read
-// back through the page's read-only Module.cadenceQuery.
+// back through the page's read-only Module.cadenceQuery (the helpers that read it and tap the
+// interface by its nodes are exported for the other checks).
 import { kDataFolder, sleep } from '../harness.mjs';
 
-const query = (page, nodePath = '') => page.evaluate((p) => Module.cadenceQuery(p), nodePath);
+export const query = (page, nodePath = '') => page.evaluate((p) => Module.cadenceQuery(p), nodePath);
 
 // Polls the game until `test(answer)` holds; the last answer, or null when time ran out.
-async function waitForGame(page, nodePath, test, seconds) {
+export async function waitForGame(page, nodePath, test, seconds) {
   for (let t = 0; t < seconds * 5; ++t) {
     const answer = await query(page, nodePath);
     if (answer && test(answer)) return answer;
@@ -17,7 +18,7 @@ async function waitForGame(page, nodePath, test, seconds) {
 }
 
 // The game's pixels (origin bottom-left, y up) as the page's CSS pixels a finger touches.
-async function toPage(page, [x, y], [width, height]) {
+export async function toPage(page, [x, y], [width, height]) {
   const [cssWidth, cssHeight] = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return [c.clientWidth, c.clientHeight];
@@ -25,7 +26,7 @@ async function toPage(page, [x, y], [width, height]) {
   return { x: (x * cssWidth) / width, y: ((height - y) * cssHeight) / height };
 }
 
-function finger(cdp) {
+export function finger(cdp) {
   const touch = (type, x, y) =>
     cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
   return {
@@ -47,7 +48,7 @@ function finger(cdp) {
 }
 
 // Taps a node of the interface once it can be tapped; null when it did, else why not.
-async function tapNode(page, cdp, nodePath, seconds) {
+export async function tapNode(page, cdp, nodePath, seconds) {
   const answer = await waitForGame(page, nodePath, (a) => a.node.tappable, seconds);
   if (!answer) return `${nodePath} could not be tapped in ${seconds} s: ${(await query(page, nodePath)).node.why}`;
   await finger(cdp).tap(await toPage(page, answer.node.tap, answer.screen));

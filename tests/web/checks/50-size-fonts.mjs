@@ -4,7 +4,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { kDataFolder, sleep } from '../harness.mjs';
+import { sleep } from '../harness.mjs';
+import { tapNode } from './10-first-minutes.mjs';
 
 // The first download's budget (decimal megabytes, as the figures in docs/web.md).
 const kMaxRaw = 12e6;
@@ -66,24 +67,23 @@ export default async function (h) {
     if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
     await sleep(4);
     const cdp = await page.createCDPSession();
-    const tap = async (x, y) => {
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-      await sleep(0.1);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await sleep(1.5);
+    const tap = async (nodePath) => {
+      const why = await tapNode(page, cdp, nodePath, 10);
+      if (why) throw new Error(why);
+      await sleep(1);
     };
     const fetchedFonts = () => page.lines.filter((l) => /fetching fonts-/.test(l));
     const problems = [];
     // The daily reward's close, the settings, then the language list (each language's own name).
-    await tap(673, 136);
-    await tap(650, 68);
+    await tap('SingInView/bg/Close');
+    await tap('MainView/Top/Setting');
     if (fetchedFonts().length) problems.push(`the English menus fetched fonts: ${fetchedFonts()[0]}`);
-    await tap(360, 1000);
+    await tap('SettingView/List/Viewport/Content/Language');
     const arrived = await h.waitForLine(page, /package fonts-cjk arrived/, 60);
     if (!arrived) problems.push('the language list did not get its CJK fonts in 60 s');
-    await tap(360, 350);  // 简体中文
-    await tap(68, 80);
-    await tap(68, 80);
+    await tap('LanguageView/List/Viewport/Content/Item40');  // 简体中文
+    await tap('LanguageView/Top/Close');
+    await tap('SettingView/Top/Close');
     await page.screenshot({ path: h.picture('cjk-main-menu.png') });
     const firstVisit = page.lines.slice();
     const missingAfter = (lines, at) => lines.slice(lines.indexOf(at)).filter((l) => /no font for script Hani/.test(l));
@@ -144,15 +144,12 @@ export default async function (h) {
     const music = await h.waitForLine(page, /package cadence-music could not be loaded/, 20);
     await sleep(3);
     const cdp = await page.createCDPSession();
-    const tap = async (x, y) => {
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-      await sleep(0.1);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await sleep(1.5);
-    };
-    await tap(673, 136);
-    await tap(650, 68);
-    await tap(360, 1000);  // the language list, which names Chinese in its own script
+    for (const nodePath of ['SingInView/bg/Close', 'MainView/Top/Setting', 'SettingView/List/Viewport/Content/Language']) {
+      // The last is the language list, which names Chinese in its own script.
+      const why = await tapNode(page, cdp, nodePath, 10);
+      if (why) return why;
+      await sleep(1);
+    }
     const fonts = await h.waitForLine(page, /fonts-cjk could not be fetched/, 20);
     // Asked for again while its text is on screen (a phone's network may come back).
     for (let t = 0; t < 150 && cjkAsked < 2; ++t) await sleep(0.1);
