@@ -59,11 +59,10 @@ double OutputTimeline::DeviceFrameAt(double context) const {
     if (context <= runs_.front().context) return runs_.front().device;
     const Run& last = runs_.back();
     if (context >= last.context + last.frames) {
-        const double end = last.device + last.frames;
-        // A gap the audio thread has reported is silence: the device frame waits there.
-        if (last.context + last.frames < reportedEnd_ || context <= reportedEnd_) return end;
+        // Up to the audio thread's last report, a gap after the run was silence: the device
+        // frame waits there. Past it, on through what was queued then.
         const double ahead = std::min({context - reportedEnd_, queuedAtEnd_, kMaxAheadFrames});
-        return end + std::max(0.0, ahead);
+        return last.device + last.frames + std::max(0.0, ahead);
     }
     // The latest run that started at or before `context`.
     auto it = std::upper_bound(runs_.begin(), runs_.end(), context,

@@ -8,6 +8,7 @@
 // least-delayed one of the last half second anchors the line from page time to context time,
 // as the desktop's device clock does with its callbacks.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
