@@ -56,7 +56,8 @@ EM_JS(int, cadence_audio_open, (int rate), {
     // a look from outside.
     var audio = { ctx: ctx, node: null, posted: 0, rendered: 0 };
     audio.unlock = function () {
-        if (ctx.state === 'suspended') ctx.resume().catch(function () {});
+        // Suspended until a gesture, or interrupted (a call on iOS): either asks again.
+        if (ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
     };
     Module['cadenceAudio'] = audio;
     var wasLocked = ctx.state !== 'running';

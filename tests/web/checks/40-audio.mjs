@@ -25,6 +25,7 @@ export default async function (h) {
         console.log(`     locked: context ${before.state}, ${before.rendered} frames played, ${before.posted} mixed`);
         if (before.state === 'running' || before.rendered > 0) return 'audio played before any gesture';
         if (page.lines.some((l) => /^stars=/.test(l))) return 'the run ended while the audio was locked';
+        await page.screenshot({ path: h.picture('audio-locked.png') });
 
         const cdp = await page.createCDPSession();
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 360, y: 1200, id: 1 }] });
