@@ -63,7 +63,9 @@ Result Play(const Browser& b, double seconds, unsigned seed) {
     double nextCallback = 0.01;
     double stampContext = 0.0;
     double stampPage = 0.0;
-    for (double t = 0.0; t < seconds; t += 1.0 / 60.0 + frameJitter(random)) {
+    double t = 0.0;
+    while (t < seconds) {
+        t += 1.0 / 60.0 + frameJitter(random);
         // The audio thread renders up to now, ahead of the speaker by the latency.
         while (context + quantum <= t * kRate) {
             const int frames = static_cast<int>(std::min(quantum, handed - played));
