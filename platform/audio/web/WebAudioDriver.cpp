@@ -167,6 +167,7 @@ class WebAudioDriver final : public AudioDriver {
         mixer_ = &mixer;
         g_open = this;
         timeline_.Reset();
+        heard_ = 0.0;
         ahead_ = kFirstAhead;
         hook_ = AddFrameHook(
             FramePhase::Background, [this] { Fill(); }, -99);
