@@ -12,10 +12,9 @@ const kMedianMs = 4;
 
 export default async function (h) {
   const browser = await launchBrowser([], { gestureUnlocksAudio: true });
-  const locked = { browser, base: h.base };
   try {
     await h.check('audio waits for the first touch, then the song keeps its clock to the played audio', async () => {
-      const { context, page } = await h.openPage.call(locked, '?autoplay&song=2253');
+      const { context, page } = await h.openPage('?autoplay&song=2253', undefined, { browser });
       try {
         if (!(await h.waitForLine(page, /first frame drawn/, 30))) return 'no frame drawn in 30 s';
         if (!(await h.waitForLine(page, /audio: locked until the first touch/, 5))) return 'the audio did not start locked';
