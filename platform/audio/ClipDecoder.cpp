@@ -64,4 +64,31 @@ std::shared_ptr<DecodeRequest> DecodeMp3Async(const std::filesystem::path& file)
     return request;
 }
 
+std::shared_ptr<DecodeRequest> OpenMp3StreamAsync(const std::filesystem::path& file) {
+    auto request = std::make_shared<DecodeRequest>();
+    AudioWorkers& workers = SharedAudioWorkers();
+    std::weak_ptr<DecodeRequest> weak = request;
+    workers.Post([weak, file, &workers] {
+        if (auto r = weak.lock(); !r || r->cancelled.load(std::memory_order_acquire)) return;
+        auto stream = std::make_shared<AudioStream>(file);
+        stream->Open();
+        auto r = weak.lock();
+        if (!r || r->cancelled.load(std::memory_order_acquire)) return;
+        if (stream->Status() == AudioStream::State::Ready) {
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = file.stem().string();
+            clip->sampleRate = stream->Rate();
+            clip->channels = stream->Channels();
+            clip->stream = stream;
+            // Watched weakly: the stream stops being filled once its clip is let go.
+            workers.Watch(stream);
+            r->clip = std::move(clip);
+        } else {
+            r->error = stream->Error();
+        }
+        r->done.store(true, std::memory_order_release);
+    });
+    return request;
+}
+
 }  // namespace platform

@@ -26,7 +26,10 @@ struct DecodeRequest {
 
 // Decodes an MP3 (gapless: the encoder's delay and padding are dropped) on an audio worker.
 std::shared_ptr<DecodeRequest> DecodeMp3Async(const std::filesystem::path& file);
-// The same, on the calling thread; `cancelled`, when given, is asked between blocks.
+// Opens an MP3 as a stream on an audio worker: once done, the request's clip plays from the
+// stream (about half a MiB held, against 10 MiB a minute decoded whole).
+std::shared_ptr<DecodeRequest> OpenMp3StreamAsync(const std::filesystem::path& file);
+// Decodes on the calling thread; `cancelled`, when given, is asked between blocks.
 std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::string* error,
                                      const std::function<bool()>& cancelled = nullptr);
 
