@@ -51,15 +51,18 @@ export class Harness {
     this.results = [];
   }
 
-  // A fresh browser context is a new player: no IndexedDB of an earlier check.
-  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 }, { base } = {}) {
-    const context = await this.browser.createBrowserContext();
+  // A fresh browser context is a new player: no IndexedDB of an earlier check. `browser`
+  // stands in for the shared one; `prepare(page)` runs before the page loads.
+  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 },
+                 { base, browser, prepare } = {}) {
+    const context = await (browser || this.browser).createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
     page.lines = [];
     page.errors = [];
     page.on('console', (m) => page.lines.push(m.text()));
     page.on('pageerror', (e) => page.errors.push(e.message));
+    if (prepare) await prepare(page);
     await page.goto((base || this.base) + query, { waitUntil: 'load' });
     return { context, page };
   }
