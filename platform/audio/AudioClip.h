@@ -15,7 +15,7 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 2;
-    std::vector<int16_t> samples;  // interleaved
+    std::vector<int16_t> samples;         // interleaved
     std::shared_ptr<AudioStream> stream;  // played from instead of `samples` when set
 
     size_t Frames() const {

@@ -14,8 +14,8 @@ namespace {
 
 // Decodes from where the decoder stands, `maxFrames` at most (0: to the end).
 std::shared_ptr<AudioClip> DecodeOpened(mpg123_handle* mh, std::shared_ptr<AudioClip> clip,
-                                        const std::filesystem::path& file, size_t maxFrames, std::string* error,
-                                        const std::function<bool()>& cancelled) {
+                                        const std::filesystem::path& file, size_t maxFrames,
+                                        std::string* error, const std::function<bool()>& cancelled) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
         if (error) *error = why;
         CloseMpg123(mh);
@@ -58,8 +58,9 @@ std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::str
     return DecodeOpened(mh, std::move(clip), file, 0, error, cancelled);
 }
 
-std::shared_ptr<AudioClip> DecodeMp3Excerpt(const std::filesystem::path& file, double startShare, double seconds,
-                                            std::string* error, const std::function<bool()>& cancelled) {
+std::shared_ptr<AudioClip> DecodeMp3Excerpt(const std::filesystem::path& file, double startShare,
+                                            double seconds, std::string* error,
+                                            const std::function<bool()>& cancelled) {
     auto clip = std::make_shared<AudioClip>();
     mpg123_handle* mh = OpenMpg123(file, &clip->sampleRate, &clip->channels, error);
     if (!mh) return nullptr;
@@ -74,7 +75,8 @@ std::shared_ptr<AudioClip> DecodeMp3Excerpt(const std::filesystem::path& file, d
     const auto want = static_cast<off_t>(std::max(seconds, 0.0) * clip->sampleRate);
     // A song shorter than the excerpt plays whole.
     off_t first = 0;
-    if (length >= want) first = std::min(static_cast<off_t>(static_cast<double>(length) * startShare), length - want);
+    if (length >= want)
+        first = std::min(static_cast<off_t>(static_cast<double>(length) * startShare), length - want);
     if (first > 0 && mpg123_seek(mh, first, SEEK_SET) < 0) {
         if (error) *error = "cannot seek in " + file.string();
         CloseMpg123(mh);

@@ -36,8 +36,8 @@ std::shared_ptr<DecodeRequest> OpenMp3StreamAsync(const std::filesystem::path& f
 // Decodes on the calling thread; `cancelled`, when given, is asked between blocks.
 std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::string* error,
                                      const std::function<bool()>& cancelled = nullptr);
-std::shared_ptr<AudioClip> DecodeMp3Excerpt(const std::filesystem::path& file, double startShare, double seconds,
-                                            std::string* error,
+std::shared_ptr<AudioClip> DecodeMp3Excerpt(const std::filesystem::path& file, double startShare,
+                                            double seconds, std::string* error,
                                             const std::function<bool()>& cancelled = nullptr);
 
 }  // namespace platform

@@ -80,8 +80,8 @@ TEST(AudioWorkers, ExcerptDecodesOnlyItsStretchOfTheSong) {
         int64_t first, count;
     };
     const int64_t rate = whole->sampleRate;
-    for (const Case& c : {Case{1.0 / 3.0, 4.0, frames / 3, 4 * rate}, Case{0.9, 4.0, frames - 4 * rate, 4 * rate},
-                          Case{0.5, 60.0, 0, frames}}) {
+    for (const Case& c : {Case{1.0 / 3.0, 4.0, frames / 3, 4 * rate},
+                          Case{0.9, 4.0, frames - 4 * rate, 4 * rate}, Case{0.5, 60.0, 0, frames}}) {
         SCOPED_TRACE(testing::Message() << "share " << c.share << ", " << c.seconds << " s");
         auto part = platform::DecodeMp3Excerpt(audio_test::ClickTrack(), c.share, c.seconds, &error);
         ASSERT_NE(part, nullptr) << error;
@@ -95,7 +95,8 @@ TEST(AudioWorkers, ExcerptDecodesOnlyItsStretchOfTheSong) {
         EXPECT_EQ(off, 0);
     }
     auto request = platform::DecodeMp3ExcerptAsync(audio_test::ClickTrack(), 1.0 / 3.0, 2.0);
-    for (int i = 0; i < 2000 && !request->isDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && !request->isDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(request->isDone());
     ASSERT_NE(request->clip, nullptr) << request->error;
     EXPECT_EQ(static_cast<int64_t>(request->clip->Frames()), 2 * rate);
