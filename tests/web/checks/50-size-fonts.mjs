@@ -168,7 +168,7 @@ export default async function (h) {
     await context.close();
     const problems = [];
     if (!music || !/4096 bytes, its index says/.test(music)) problems.push(`the cut music was not reported: ${music}`);
-    if (!lines.some((l) => /cannot load music|failed to decode/.test(l))) problems.push('the game did not report its music missing');
+    if (!lines.some((l) => /cannot load music|built-in song .* failed to (decode|open)|background music \d+ is unavailable/.test(l))) problems.push('the game did not report its music missing');
     if (!fonts) problems.push('the refused fonts were not reported');
     if (lines.filter((l) => /fonts-cjk could not be fetched/.test(l)).length > 1) problems.push('the refused fonts were reported more than once');
     if (cjkAsked < 2) problems.push(`the refused fonts were asked for ${cjkAsked} time(s), not again after a while`);
