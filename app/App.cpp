@@ -18,6 +18,7 @@
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/GameState.h"
 #include "gameplay/StrikeLog.h"
 #include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
@@ -104,7 +105,13 @@ void Boot() {
 void RunFrame(double gameTime, const std::vector<int>& lifecycle) {
     platform::AdvanceFrameClock(gameTime);
     if (MainScript* script = CommonComs::MainScript) {
-        for (int paused : lifecycle) script->OnApplicationPause(paused != 0);
+        for (int paused : lifecycle) {
+            script->OnApplicationPause(paused != 0);
+            // A hidden tab or a window in the background pauses the run; the log says so.
+            platform::Logf(platform::LogLevel::Info, "app", "{}; the game is in {}",
+                           paused ? "paused (hidden or in the background)" : "back in front",
+                           GameStateName(GameLogic::Instance()->State()));
+        }
     }
     platform::SceneGraph::Instance().Update();
     platform::RunFrameHooks(platform::FramePhase::Background);
