@@ -27,6 +27,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
+#include "platform/core/StepClock.h"
 #include "platform/device/AppStore.h"
 #include "platform/device/Device.h"
 #include "platform/device/Vibration.h"
@@ -258,7 +259,7 @@ int RunApp(const AppOptions& options) {
     bool drawThisFrame = true;
     int renderHook =
         platform::AddFrameHook(platform::FramePhase::Render, [&renderer, &lastDrawSeconds, &drawThisFrame] {
-            const double drawStart = ThreadCpuSeconds();
+            const double drawStart = platform::StepClockSeconds();
             platform::SceneGraph& graph = platform::SceneGraph::Instance();
             if (!renderer || !drawThisFrame) {
                 platform::UpdateUiLayout(graph);
@@ -272,7 +273,7 @@ int RunApp(const AppOptions& options) {
                 }
             }
             renderer->Render(graph);
-            lastDrawSeconds = ThreadCpuSeconds() - drawStart;
+            lastDrawSeconds = platform::StepClockSeconds() - drawStart;
         });
 
     if (film && !renderer) film.reset();
@@ -331,10 +332,10 @@ int RunApp(const AppOptions& options) {
         // minutes of game in seconds.
         drawThisFrame =
             !picturesOnly || (film && film->Due(now)) || (options.screenshot && frame + 1 == options.frames);
-        const double frameStart = ThreadCpuSeconds();
+        const double frameStart = platform::StepClockSeconds();
         RunFrame(now, lifecycle);
         if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
-            const double frameCpu = ThreadCpuSeconds() - frameStart;
+            const double frameCpu = platform::StepClockSeconds() - frameStart;
             runStats.Add(frameCpu - lastDrawSeconds, lastDrawSeconds,
                          renderer ? renderer->Stats().drawCalls : 0, frameSeconds);
         }

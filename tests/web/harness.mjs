@@ -51,15 +51,19 @@ export class Harness {
     this.results = [];
   }
 
-  // A fresh browser context is a new player: no IndexedDB of an earlier check.
-  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 }, { base } = {}) {
-    const context = await this.browser.createBrowserContext();
+  // A fresh browser context is a new player: no IndexedDB of an earlier check. A `context`
+  // given is the same player coming back (a new tab); `setup` runs in the page before its
+  // scripts.
+  async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 },
+                 { base, context = null, setup = null } = {}) {
+    context = context || (await this.browser.createBrowserContext());
     const page = await context.newPage();
     await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
     page.lines = [];
     page.errors = [];
     page.on('console', (m) => page.lines.push(m.text()));
     page.on('pageerror', (e) => page.errors.push(e.message));
+    if (setup) await page.evaluateOnNewDocument(setup);
     await page.goto((base || this.base) + query, { waitUntil: 'load' });
     return { context, page };
   }

@@ -43,18 +43,6 @@ function slowCommits() {
   };
 }
 
-async function openIn(h, context, query, setup) {
-  const page = await context.newPage();
-  await page.setViewport({ width: 720, height: 1280, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-  page.lines = [];
-  page.errors = [];
-  page.on('console', (m) => page.lines.push(m.text()));
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  if (setup) await page.evaluateOnNewDocument(setup);
-  await page.goto(h.base + query, { waitUntil: 'load' });
-  return page;
-}
-
 async function tap(page, [x, y]) {
   const cdp = await page.createCDPSession();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
@@ -86,7 +74,7 @@ export default async function (h) {
     await h.check(`a tab closed at once ${when} a claim is confirmed keeps the last confirmed profile`, async () => {
       const context = await h.browser.createBrowserContext();
       try {
-        let page = await openIn(h, context, '?skip-tutorial', slowCommits);
+        let { page } = await h.openPage('?skip-tutorial', undefined, { context, setup: slowCommits });
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
         await sleep(3);
         // The first visit's own writes are all in IndexedDB before the claim.
@@ -112,7 +100,7 @@ export default async function (h) {
           if (page.lines.some((l) => kClaimed.test(l))) return 'confirmed while its transaction was still open';
         }
         await page.close();
-        page = await openIn(h, context, '?skip-tutorial');
+        ({ page } = await h.openPage('?skip-tutorial', undefined, { context }));
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn after the tab was opened again';
         const after = await profile(page);
         const expected = when === 'after' ? { coins: before.coins + Number(kClaimed.exec(line)[1]), day: 1 } : before;
@@ -140,7 +128,7 @@ export default async function (h) {
     await h.check(`${name}: the game plays with saves in memory and says so once`, async () => {
       const context = await h.browser.createBrowserContext();
       try {
-        const page = await openIn(h, context, '?skip-tutorial', refuse);
+        const { page } = await h.openPage('?skip-tutorial', undefined, { context, setup: refuse });
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
         await sleep(3);
         const shown = await page.evaluate(() => {
