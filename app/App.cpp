@@ -78,6 +78,27 @@ int FinishScenario(const ScenarioRunner& runner, platform::Backend& backend, boo
     return runner.ExitCode();
 }
 
+// Autoplay without a song: each run the game starts is watched and its line printed, and the
+// game goes on to its rewards and menus. The next run is watched from its start line on, so a
+// failed download is told once.
+void WatchEveryRun(RunWatch& watch, bool& armed, double now) {
+    if (!armed && GameLogic::Instance()->State() == GameState::RunWait) {
+        watch = RunWatch{};
+        armed = true;
+    }
+    if (!armed) return;
+    watch.Step(now);
+    const auto& outcome = watch.Outcome();
+    if (!outcome) return;
+    if (watch.LoadFailed()) {
+        std::fprintf(stderr, "cadence: the song could not be loaded\n");
+    } else {
+        std::printf("%s\n", OutcomeLine(*outcome).c_str());
+        std::fflush(stdout);
+    }
+    armed = false;
+}
+
 }  // namespace
 
 bool OpenStorage(const AppOptions& options, std::string& error) {
@@ -283,6 +304,7 @@ int RunApp(const AppOptions& options) {
         autoplay.emplace(steering);
     }
     RunWatch watch;
+    bool watchArmed = true;
     RunStats runStats;
     std::unique_ptr<ScenarioRunner> runner;
     if (scenario) {
@@ -344,7 +366,9 @@ int RunApp(const AppOptions& options) {
             film.reset();
             exitCode = 1;
         }
-        if (options.song) {
+        if (!options.song && options.autoplay) {
+            WatchEveryRun(watch, watchArmed, now);
+        } else if (options.song) {
             watch.Step(now);
             if (const auto& outcome = watch.Outcome()) {
                 if (watch.LoadFailed()) {

@@ -81,6 +81,8 @@ void Autoplay::Step(double now, double frameSeconds) {
     const glm::vec2 centre{screen.width * 0.5f, screen.height * 0.5f};
     const GameState state = GameLogic::Instance()->State();
 
+    // Each run counts its own song time: autoplay alone plays one run after another.
+    if (state == GameState::RunWait) runStartedAt_ = -1.0;
     if (state == GameState::BlockRun && runStartedAt_ < 0.0) runStartedAt_ = now;
     if (runStartedAt_ >= 0.0 && now - runStartedAt_ >= settings_.stopFollowingAfter) {
         Release();

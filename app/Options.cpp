@@ -38,7 +38,9 @@ void Describe(CLI::App& cli, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshot, "write the last frame (see --frames) as a PNG");
     cli.add_option("--song", o.song, "play this song id as the song list would");
     cli.add_flag("--skip-tutorial", o.skipTutorial, "record the first-play tutorial as done first");
-    cli.add_flag("--autoplay", o.autoplay, "let the steering play the song through the pointer");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "let the steering play the song through the pointer; without --song it plays every run "
+                 "the game starts (a new player's tutorial first) and the game goes on");
     cli.add_option("--autoplay-stop", o.autoplayStopSeconds,
                    "the steering lets go of the weapon this many seconds into the song")
         ->check(FiniteIn(0.0, 86400.0));
@@ -59,7 +61,6 @@ std::string Conflicts(const AppOptions& o, const CLI::App& cli) {
     if (o.screenshot && o.headless) return "--screenshot draws, so it cannot run --headless";
     if (o.film && o.headless) return "--film draws, so it cannot run --headless";
     if (cli.count("--every") > 0 && !o.film) return "--every needs --film DIR";
-    if (o.autoplay && !o.song) return "--autoplay needs --song ID";
     if (o.autoplayStopSeconds >= 0.0 && !o.autoplay) return "--autoplay-stop needs --autoplay";
     if (o.strikeLog && !o.song && !o.script) return "--strike-log needs --song ID or --script FILE";
     if (o.script && (o.frames >= 0 || o.screenshot || o.song || o.autoplay)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/AppConstant.h"
+#include "frame/CommonComs.h"
 #include "platform/device/Device.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Camera.h"
@@ -178,6 +179,11 @@ std::string WhyNotTappable(const Node* node, glm::vec2& at) {
 }
 
 glm::vec2 CanvasPointToPixels(glm::vec2 point) {
+    // The interface's own scale: on a screen shorter than the reference shape the canvas is
+    // wider than 720.
+    if (const Node* root = CommonComs::CanvasRoot) {
+        if (const auto* canvas = root->GetComponent<platform::Canvas>()) return point * canvas->ScaleFactor();
+    }
     const platform::ScreenSize screen = platform::Screen();
     const float scale = static_cast<float>(screen.width) / AppConstant::ResolutionWidth;
     return point * scale;

@@ -1,6 +1,7 @@
-// A whole song played headless by the steering, as the program runs it: how much faster than
+// A whole song played by the steering, as the program runs it: headless, how much faster than
 // real time a run goes, everything included (boot, the song's stream and mix, blocks, hits,
-// effects, camera, scenery, coin lane). The per-part frame costs are in the other benchmarks.
+// effects, camera, scenery, coin lane); in the window, what each frame of the run costs the
+// frame thread, drawing included. The per-part frame costs are in the other benchmarks.
 
 #include <benchmark/benchmark.h>
 
@@ -80,5 +81,57 @@ void BM_BootProcessToFirstDrawnFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_BootProcessToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Every frame of a whole windowed run of the song, as the player gets it: the hand, the
+// weapon and its trail, blocks, glows, coins, scenery, effects and the heads-up display,
+// drawn into the window on the frame clock (every frame drawn). The time of an iteration is
+// the frame thread's CPU time of an average frame of play, game step plus drawing, from the
+// figures the game logs at the end of the run. Needs a display (run under xvfb-run with a
+// screen of at least 720 x 1560).
+void BM_WindowedRunFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "cadence-bench-frame";
+    double calls = 0.0;
+    double callsMost = 0.0;
+    double stepUs = 0.0;
+    double drawMs = 0.0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        const std::string cmd = std::string(CADENCE_BINARY_DIR) +
+                                "/cadence --autoplay --skip-tutorial --frame-ms 16.667 --song " +
+                                std::to_string(kSong) + " --data-dir " + data.string() + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) {
+            state.SkipWithError("cannot start the game");
+            return;
+        }
+        std::string out;
+        char buf[512];
+        while (fgets(buf, sizeof buf, pipe)) out += buf;
+        const int status = pclose(pipe);
+        static const std::regex figures(
+            R"(game step ([0-9.]+) us on average.*drawing ([0-9.]+) ms, ([0-9.]+) draw calls on average, (\d+) at most)");
+        std::smatch m;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::regex_search(out, m, figures)) {
+            state.SkipWithError("the run did not complete in the window");
+            return;
+        }
+        stepUs = std::stod(m[1]);
+        drawMs = std::stod(m[2]);
+        calls = std::stod(m[3]);
+        callsMost = std::stod(m[4]);
+        state.SetIterationTime(stepUs * 1e-6 + drawMs * 1e-3);
+    }
+    std::filesystem::remove_all(data);
+    state.counters["step_us"] = stepUs;
+    state.counters["draw_ms"] = drawMs;
+    state.counters["drawCalls"] = calls;
+    state.counters["drawCallsMost"] = callsMost;
+}
+BENCHMARK(BM_WindowedRunFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -27,6 +27,36 @@ foreach(font ${web_fonts})
   file(COPY ${CADENCE_WEB_FONTS}/${font} DESTINATION ${font_stage})
 endforeach()
 
+# The page's network settings, read where the desktop reads its development defaults: the
+# signing key of CADENCE_WEB_NET_CONFIG, and a content host and time service only when named
+# here. Left empty, they are the server that serves the page, so the page fetches its songs
+# from wherever it was opened (loopback, or this machine's address for a phone).
+set(CADENCE_WEB_NET_CONFIG ${CMAKE_SOURCE_DIR}/tools/cdn/dev.cfg CACHE FILEPATH
+    "Settings file whose signing key the page carries")
+set(CADENCE_WEB_CDN_HOST "" CACHE STRING "Content host of the page; empty: the server that serves the page")
+set(CADENCE_WEB_TIME_URL "" CACHE STRING "Time service of the page; empty: /time of the server that serves the page")
+file(STRINGS ${CADENCE_WEB_NET_CONFIG} web_key_lines REGEX "^[ \t]*sign_key[ \t]*=")
+if(NOT web_key_lines)
+  message(WARNING "${CADENCE_WEB_NET_CONFIG} has no sign_key: the page cannot download songs")
+endif()
+set(web_net_config "# Made by the web build from ${CADENCE_WEB_NET_CONFIG}.\n")
+foreach(line ${web_key_lines})
+  string(APPEND web_net_config "${line}\n")
+endforeach()
+if(CADENCE_WEB_CDN_HOST)
+  string(APPEND web_net_config "cdn_host = ${CADENCE_WEB_CDN_HOST}\n")
+endif()
+if(CADENCE_WEB_TIME_URL)
+  string(APPEND web_net_config "time_url = ${CADENCE_WEB_TIME_URL}\n")
+endif()
+set(web_net_stage ${CMAKE_BINARY_DIR}/web-net)
+file(MAKE_DIRECTORY ${web_net_stage})
+file(CONFIGURE OUTPUT ${web_net_stage}/dev.cfg CONTENT "${web_net_config}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CADENCE_WEB_NET_CONFIG})
+
+# What the page may read of the running game (Module.cadenceQuery).
+target_sources(cadence PRIVATE ${CMAKE_SOURCE_DIR}/app/web/PageQuery.cpp)
+
 # The game reads its assets where the desktop build has them (the paths of BuildInfo), so the
 # files are packed under the same names.
 target_link_options(cadence PRIVATE
@@ -38,14 +68,15 @@ target_link_options(cadence PRIVATE
   -sEXIT_RUNTIME=0
   # wasm-ld drops the objects that register template loaders from static initialisers even
   # when --undefined names them; exporting their anchors keeps them.
-  -sEXPORTED_FUNCTIONS=_main,_cadence_render_template_loaders,_cadence_uikit_template_loaders
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_cadence_query,_cadence_render_template_loaders,_cadence_uikit_template_loaders
   --js-library ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
   --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=cadence_sdl_runtime_deps
-  "-sEXPORTED_RUNTIME_METHODS=callMain,FS"
+  "-sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${CADENCE_WEB_CONTENT_FROM}/assets@${CADENCE_GEN_DIR}/assets"
   "SHELL:--preload-file ${font_stage}@/fonts"
+  "SHELL:--preload-file ${web_net_stage}/dev.cfg@${CMAKE_SOURCE_DIR}/tools/cdn/dev.cfg"
   ${shipped_songs})
 
 # The page around the game.
@@ -54,5 +85,6 @@ foreach(page_file ${page_files})
   get_filename_component(name ${page_file} NAME)
   configure_file(${page_file} ${CADENCE_PAGE_DIR}/${name} COPYONLY)
 endforeach()
-set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
+set_property(TARGET cadence APPEND PROPERTY LINK_DEPENDS ${web_net_stage}/dev.cfg
+                                                         ${CMAKE_SOURCE_DIR}/platform/backend/web/sdl-deps.js
                                                          ${CMAKE_SOURCE_DIR}/platform/backend/web/saves-pre.js)

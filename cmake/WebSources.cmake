@@ -4,6 +4,7 @@
 set(CADENCE_DESKTOP_ONLY_SOURCES
   platform/net/HttpClient.cpp      # libcurl; web/FetchHttpClient.cpp
   platform/net/Md5.cpp             # OpenSSL; web/Md5Portable.cpp
+  platform/net/ServingPage.cpp     # no page; web/ServingPageWeb.cpp
   platform/render/FontLookup.cpp   # fontconfig; web/FontLookupWeb.cpp
   platform/backend/sdl/SdlTargetDesktop.cpp  # web/SdlTargetWeb.cpp
   platform/device/DesktopAppStore.cpp        # a child process; web/BrowserAppStore.cpp

@@ -86,7 +86,8 @@ void GameStart::AddRoot() {
     CommonComs::LogViewer = CommonComs::MainObj->Find("LogViewer");
 
     CommonComs::CanvasRectTran = CommonComs::CanvasRoot->GetComponent<platform::RectTransform>();
-    // The canvas keeps the reference width and follows the screen's shape.
+    // The canvas keeps the reference width and follows the screen's shape, or on a screen
+    // shorter than the reference shape keeps its height and widens.
     if (auto* canvas = CommonComs::CanvasRoot->GetComponent<platform::Canvas>()) {
         const glm::vec2 size = canvas->CanvasSize();
         AppConstant::CanvasWidth = size.x;

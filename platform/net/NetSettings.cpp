@@ -6,6 +6,7 @@
 #include "platform/core/LogExcerpt.h"
 #include "platform/core/SettingsFile.h"
 #include "platform/core/SettingsKeys.h"
+#include "platform/net/ServingPage.h"
 #include "platform/store/Paths.h"
 
 #include <fmt/format.h>
@@ -168,6 +169,14 @@ void ApplyNetEnvironment(NetSettings& settings) {
     }
 }
 
+void FillFromServingPage(NetSettings& settings, const std::string& pageHost) {
+    if (pageHost.empty()) return;
+    if (settings.cdnHost.empty()) settings.cdnHost = pageHost;
+    // cadence-cdn and nginx answer the time on their HTTPS port too: an HTTPS page may not ask
+    // a plain-HTTP one.
+    if (settings.timeUrl.empty()) settings.timeUrl = "https://" + pageHost + "/time";
+}
+
 std::filesystem::path DevNetConfigFile() {
     return std::filesystem::path(BuildSourceDir()) / "tools" / "cdn" / "dev.cfg";
 }
@@ -182,6 +191,7 @@ NetSettings LoadNetSettings(const std::filesystem::path& dataFolder) {
     }
     ReadNetConfigFile(file, settings);
     ApplyNetEnvironment(settings);
+    if (const std::optional<std::string> page = ServingPageHost()) FillFromServingPage(settings, *page);
     if (!settings.signKey.empty() && !IsWellFormedKey(settings.signKey)) {
         LogWarning(kTag, "the URL-signing key is not 32 lowercase letters");
     }

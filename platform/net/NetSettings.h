@@ -3,8 +3,10 @@
 // time-service URL and the certificate authority file that HTTPS peers are checked against.
 //
 // Sources, later ones winning: the development defaults (tools/cdn/dev.cfg of the source
-// tree, when present), `cadence.cfg` in the writable data folder, then the environment
-// (CADENCE_CDN_HOST, CADENCE_SIGN_KEY, CADENCE_TIME_URL, CADENCE_CA_FILE).
+// tree, when present; the web build ships its own in its place), `cadence.cfg` in the
+// writable data folder, then the environment (CADENCE_CDN_HOST, CADENCE_SIGN_KEY,
+// CADENCE_TIME_URL, CADENCE_CA_FILE). In a browser, a content host or time-service URL that
+// none of them sets is the server that serves the page (ServingPage.h).
 // Config files hold `key = value` lines with the keys cdn_host, sign_key, time_url and
 // ca_file; `#` starts a comment line. A relative ca_file is taken from the default data
 // folder, where scripts/make-certs writes the development certificates.
@@ -44,6 +46,10 @@ std::filesystem::path NetConfigFile(const std::filesystem::path& dataFolder);
 bool ReadNetConfigFile(const std::filesystem::path& file, NetSettings& settings);
 // Applies the CADENCE_* environment variables that are set and not empty.
 void ApplyNetEnvironment(NetSettings& settings);
+
+// Sets what is still unset from the host (host[:port]) of the page the game runs in: the
+// content host is that host and the time service its HTTPS /time.
+void FillFromServingPage(NetSettings& settings, const std::string& pageHost);
 
 // The development defaults file of the source tree.
 std::filesystem::path DevNetConfigFile();

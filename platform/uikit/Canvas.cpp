@@ -31,7 +31,12 @@ float Canvas::ScaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || px.x <= 0 || px.y <= 0) return 1.0f;
     float w = std::log2(px.x / referenceResolution.x);
     float h = std::log2(px.y / referenceResolution.y);
-    return std::exp2(w + (h - w) * matchWidthOrHeight);
+    const float scale = std::exp2(w + (h - w) * matchWidthOrHeight);
+    // A screen shorter than the reference's shape (a 16:9 phone, a browser's page under its
+    // bars) still holds the whole reference height: the canvas widens instead, since the
+    // screens are laid out for that height. A pixel short is a window's rounding, not a shape.
+    const float fitHeight = px.y / referenceResolution.y;
+    return referenceResolution.y * (scale - fitHeight) > 1.0f ? fitHeight : scale;
 }
 
 glm::vec2 Canvas::CanvasSize() const {

@@ -18,7 +18,9 @@ class Canvas : public Component {
   public:
     glm::vec2 referenceResolution{720.0f, 1560.0f};
     // 0: match the reference width (the canvas height follows the screen's shape); 1: match
-    // the height; in between: blend (logarithmically, as scalers usually do).
+    // the height; in between: blend (logarithmically, as scalers usually do). Whatever the
+    // blend, a screen shorter than the reference's shape gets the whole reference height and a
+    // wider canvas.
     float matchWidthOrHeight = 0.0f;
     bool overrideSorting = false;
     int sortingOrder = 0;

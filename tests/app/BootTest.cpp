@@ -24,6 +24,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "player/NoviceGuide.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 #include "ui/GameRunViewCtrl.h"
 #include "ui/MainBGViewCtrl.h"
@@ -149,7 +150,8 @@ TEST(Options, ParsesKnownOptionsAndRejectsTheRest) {
           Case{{"--help"}, app::ParseResult::Help}, Case{{"--bogus"}, app::ParseResult::Error},
           Case{{"--frames"}, app::ParseResult::Error}, Case{{"--frames", "-3"}, app::ParseResult::Error},
           Case{{"--frames", "12x"}, app::ParseResult::Error},
-          Case{{"--frame-ms", "0"}, app::ParseResult::Error}}) {
+          Case{{"--frame-ms", "0"}, app::ParseResult::Error}, Case{{"--autoplay"}, app::ParseResult::Ok},
+          Case{{"--autoplay-stop", "5"}, app::ParseResult::Error}}) {
         app::AppOptions options;
         std::string message;
         EXPECT_EQ(app::ParseOptions(c.args, options, message), c.result) << c.args.front();
@@ -188,6 +190,24 @@ TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
     RunResult again = RunCadence("--headless --frames 5 --data-dir " + dir.Path().string());
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.out, "Wind\n");
+}
+
+TEST(Executable, AutoplayWithoutASongPlaysTheTutorialAndTheGameGoesOn) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display for the window";
+    testing_support::TempDir dir;
+    // Two minutes on the frame clock, a picture every ten seconds: the tutorial run's line comes
+    // within the first minute, and the pictures go on to the end, where a song's run would
+    // have ended the game.
+    const std::filesystem::path film = dir.Path() / "film";
+    const RunResult r = RunCadence("--autoplay --frame-ms 16.667 --frames 7200 --film " + film.string() +
+                                   " --every 10 --data-dir " + (dir.Path() / "data").string());
+    EXPECT_EQ(r.code, 0);
+    const size_t line = r.out.find("stars=3 ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("missed=0", line), std::string::npos) << r.out;
+    size_t pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(film)) pictures += entry.is_regular_file();
+    EXPECT_GE(pictures, 12u);
 }
 
 TEST(Executable, AFilmThatCannotBeKeptExitsTwoBeforeAnythingPlays) {

@@ -252,15 +252,16 @@ int RunToEnd(const fs::path& dir, const std::string& walk) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Seconds from the first log line to the first step said to be on the disk; none without one.
-std::optional<double> FirstStepAt(const std::string& log) {
+// Seconds from the first log line to the last step said to be on the disk (the step a path is
+// judged by comes last); none without one.
+std::optional<double> LastStepAt(const std::string& log) {
     static const std::regex stamp(R"((\d\d):(\d\d):(\d\d)\.(\d\d\d) )");
     auto seconds = [](const std::smatch& m) {
         return std::stoi(m[1]) * 3600.0 + std::stoi(m[2]) * 60.0 + std::stoi(m[3]) + std::stoi(m[4]) / 1000.0;
     };
     std::smatch first;
     if (!std::regex_search(log, first, stamp)) return std::nullopt;
-    const size_t at = log.find("on the disk: ");
+    const size_t at = log.rfind("on the disk: ");
     if (at == std::string::npos) return std::nullopt;
     const size_t lineStart = log.rfind('\n', at);
     std::smatch step;
@@ -302,21 +303,17 @@ TEST_P(KillTest, KilledAtAnyMomentCoinsAndWhatTheyPaidForStayTogether) {
     const unsigned seed = device();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // Where the first step falls, as a share of the walk.
+    // Where the step falls, as a share of the walk.
     const double stepShare =
-        std::clamp(FirstStepAt(ReadAll(whole / "err")).value_or(seconds / 2) / seconds, 0.0, 1.0);
-    // How long a walk takes follows the machine's load, which changes while the test runs: the
-    // kills are aimed by the walks that ended before theirs, the last few of them.
-    std::vector<double> lasted = {seconds};
-    auto usual = [&] {
-        std::vector<double> recent(lasted.end() - std::min<ptrdiff_t>(lasted.size(), 5), lasted.end());
-        std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
-        return recent[recent.size() / 2];
-    };
-    // Half the kills anywhere in the walk, from its start to a little past its usual end; the
-    // other half around the first step, which a long walk (a whole run) reaches only late.
+        std::clamp(LastStepAt(ReadAll(whole / "err")).value_or(seconds / 2) / seconds, 0.0, 1.0);
+    // How long a walk takes follows the machine's load, which changes while the test runs, and
+    // walks on a busy machine differ: the kills are aimed at a span that grows a little with
+    // each walk killed and shrinks with each that ended first, so that about a quarter end
+    // first whatever the load, and kills fall on both sides of the step.
+    double span = seconds;
+    // Half the kills anywhere in the walk, from its start to a little past the span's end; the
+    // other half around the step, which a long walk (a whole run) reaches only late.
     auto moment = [&](std::mt19937& r) {
-        const double span = usual();
         const double step = span * stepShare;
         const double reach = std::max(0.05, span - step);
         const double from = std::bernoulli_distribution(0.5)(r) ? 0.0 : std::max(0.0, step - reach);
@@ -348,9 +345,7 @@ TEST_P(KillTest, KilledAtAnyMomentCoinsAndWhatTheyPaidForStayTogether) {
                 if (done == w.pid) {
                     w.status = status;
                     --running;
-                    if (!WIFSIGNALED(status)) {
-                        lasted.push_back(std::chrono::duration<double>(Clock::now() - w.started).count());
-                    }
+                    span *= WIFSIGNALED(status) ? 1.02 : 0.94;
                 } else if (!w.killed && Clock::now() >= w.killAt) {
                     kill(w.pid, SIGKILL);
                     w.killed = true;

@@ -66,6 +66,38 @@ TEST_F(NetSettingsTest, ParsesKeyValueLines) {
     EXPECT_EQ(platform::CdnBaseUrl(s), "https://cdn.example.com:8443");
 }
 
+// In a browser the page's own server stands in for what no setting names, and only that.
+TEST_F(NetSettingsTest, ThePageServerFillsOnlyWhatNoSettingNames) {
+    struct Case {
+        const char* cdnHost;
+        const char* timeUrl;
+        const char* page;
+        const char* wantHost;
+        const char* wantTime;
+    };
+    const Case cases[] = {
+        {"", "", "192.168.1.20:47443", "192.168.1.20:47443", "https://192.168.1.20:47443/time"},
+        {"", "", "[::1]:8443", "[::1]:8443", "https://[::1]:8443/time"},
+        {"", "", "play.example.com", "play.example.com", "https://play.example.com/time"},
+        {"cdn.example.com", "", "play.example.com", "cdn.example.com", "https://play.example.com/time"},
+        {"", "http://time.example.com/t", "play.example.com", "play.example.com",
+         "http://time.example.com/t"},
+        {"cdn.example.com", "http://time.example.com/t", "play.example.com", "cdn.example.com",
+         "http://time.example.com/t"},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        NetSettings s;
+        s.cdnHost = c.cdnHost;
+        s.timeUrl = c.timeUrl;
+        s.signKey = kKey;
+        platform::FillFromServingPage(s, c.page);
+        EXPECT_EQ(s.cdnHost, c.wantHost) << c.page;
+        EXPECT_EQ(s.timeUrl, c.wantTime) << c.page;
+        EXPECT_EQ(s.signKey, kKey);
+    }
+}
+
 TEST_F(NetSettingsTest, EnvironmentWinsOverTheDataFolderFileWhichWinsOverDevDefaults) {
     WriteConfig("cdn_host = files.example.com\nsign_key = " + std::string(26, 'f') +
                 "zzzzzz\nca_file = /etc/cadence/ca.pem\n");

@@ -22,12 +22,19 @@ class RectTransformTest : public ::testing::Test {
     platform::Canvas* canvas = nullptr;
 };
 
-TEST_F(RectTransformTest, RootCanvasKeepsReferenceWidthAndFollowsScreenShape) {
+TEST_F(RectTransformTest, RootCanvasKeepsReferenceWidthAndOnAShorterScreenItsHeight) {
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.5f);
     EXPECT_FLOAT_EQ(canvas->CanvasSize().x, 720.0f);
     EXPECT_FLOAT_EQ(canvas->CanvasSize().y, 1560.0f);
-    platform::SetScreen({1080, 1920});  // a shorter phone: the canvas gets shorter
-    EXPECT_FLOAT_EQ(canvas->CanvasSize().y, 1280.0f);
+    platform::SetScreen({1080, 2700});  // a taller phone: the canvas gets taller
+    EXPECT_FLOAT_EQ(canvas->CanvasSize().y, 1800.0f);
+    // A shorter one (16:9) keeps the reference height, and the canvas widens; a window a pixel
+    // short of the reference shape keeps the width.
+    platform::SetScreen({1080, 1920});
+    EXPECT_FLOAT_EQ(canvas->CanvasSize().y, 1560.0f);
+    EXPECT_FLOAT_EQ(canvas->CanvasSize().x, 877.5f);
+    platform::SetScreen({435, 942});
+    EXPECT_FLOAT_EQ(canvas->CanvasSize().x, 720.0f);
 }
 
 TEST_F(RectTransformTest, AnchorsPivotAndPositionPlaceTheNode) {
@@ -72,9 +79,9 @@ TEST_F(RectTransformTest, SetSizeAndPlainNodesInheritTheParentRect) {
     rt->SetAnchoredPosition({-5000, -5000});  // hidden screens park their anchored position
     EXPECT_FLOAT_EQ(child->Position().x, root->TransformPoint({-5000, -5000, 0}).x);
     // The layout pass keeps children right when the screen changes.
-    platform::SetScreen({1080, 1620});
+    platform::SetScreen({1080, 2700});
     platform::LayoutCanvasTree(root.get());
-    EXPECT_FLOAT_EQ(canvas->CanvasSize().y, 1080.0f);
+    EXPECT_FLOAT_EQ(canvas->CanvasSize().y, 1800.0f);
 }
 
 }  // namespace

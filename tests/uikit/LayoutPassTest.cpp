@@ -97,10 +97,10 @@ TEST_F(LayoutPass, AMovedNodeIsLaidOutAgainstItsNewParent) {
 TEST_F(LayoutPass, ANewScreenSizeLaysOutWhatDependsOnIt) {
     Node* left = Column(stage.canvas, "Left", 3);
     Pass();
-    SetScreen({720, 1280});
+    SetScreen({720, 1800});
     EXPECT_GT(Pass(), 0);
     EXPECT_EQ(LastLayoutStats().canvasesPlaced, 1);
-    EXPECT_FLOAT_EQ(left->FindDeep("LeftRow0")->LocalPosition().y, 640.0f);
+    EXPECT_FLOAT_EQ(left->FindDeep("LeftRow0")->LocalPosition().y, 900.0f);
     SetScreen({720, 1560});
 }
 

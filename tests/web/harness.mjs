@@ -51,19 +51,19 @@ export class Harness {
     this.results = [];
   }
 
-  // A fresh browser context is a new player: no IndexedDB of an earlier check. A `context`
-  // given is the same player coming back (a new tab); `setup` runs in the page before its
-  // scripts.
+  // A fresh browser context is a new player: no IndexedDB of an earlier check. `browser`
+  // stands in for the shared one; a `context` given is the same player coming back (a new
+  // tab); `prepare(page)` runs before the page loads.
   async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 },
-                 { base, context = null, setup = null } = {}) {
-    context = context || (await this.browser.createBrowserContext());
+                 { base, browser, context = null, prepare } = {}) {
+    context = context || (await (browser || this.browser).createBrowserContext());
     const page = await context.newPage();
     await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
     page.lines = [];
     page.errors = [];
     page.on('console', (m) => page.lines.push(m.text()));
     page.on('pageerror', (e) => page.errors.push(e.message));
-    if (setup) await page.evaluateOnNewDocument(setup);
+    if (prepare) await prepare(page);
     await page.goto((base || this.base) + query, { waitUntil: 'load' });
     return { context, page };
   }

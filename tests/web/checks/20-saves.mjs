@@ -74,7 +74,7 @@ export default async function (h) {
     await h.check(`a tab closed at once ${when} a claim is confirmed keeps the last confirmed profile`, async () => {
       const context = await h.browser.createBrowserContext();
       try {
-        let { page } = await h.openPage('?skip-tutorial', undefined, { context, setup: slowCommits });
+        let { page } = await h.openPage('?skip-tutorial', undefined, { context, prepare: (p) => p.evaluateOnNewDocument(slowCommits) });
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
         await sleep(3);
         // The first visit's own writes are all in IndexedDB before the claim.
@@ -128,7 +128,7 @@ export default async function (h) {
     await h.check(`${name}: the game plays with saves in memory and says so once`, async () => {
       const context = await h.browser.createBrowserContext();
       try {
-        const { page } = await h.openPage('?skip-tutorial', undefined, { context, setup: refuse });
+        const { page } = await h.openPage('?skip-tutorial', undefined, { context, prepare: (p) => p.evaluateOnNewDocument(refuse) });
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
         await sleep(3);
         const shown = await page.evaluate(() => {

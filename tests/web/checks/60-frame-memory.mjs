@@ -45,7 +45,7 @@ export default async function (h) {
       if (!cached) return 'the song never reached IndexedDB';
       await page.close();
 
-      ({ page } = await h.openPage(`?autoplay&song=${kSong}&skip-tutorial`, undefined, { context, setup: recordFrames }));
+      ({ page } = await h.openPage(`?autoplay&song=${kSong}&skip-tutorial`, undefined, { context, prepare: (p) => p.evaluateOnNewDocument(recordFrames) }));
       const cdp = await page.createCDPSession();
       await cdp.send('Performance.enable');
       if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';

@@ -19,7 +19,8 @@
     return;
   }
 
-  // ?autoplay&song=2211 -> --autoplay --song 2211: the desktop's options that make sense for
+  // ?autoplay&song=2211 -> --autoplay --song 2211 (?autoplay alone plays every run, the
+  // tutorial first, as --autoplay alone does): the desktop's options that make sense for
   // a player or a test in a browser. Others (files, folders, scripts) are not taken from a
   // link anyone can send.
   var kUrlOptions = { 'autoplay': false, 'autoplay-stop': true, 'song': true, 'skip-tutorial': false, 'fps': false };
@@ -49,19 +50,48 @@
     document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
   });
 
+  var ready = false;
+  var stopped = false;
   window.Module = {
     canvas: canvas,
     arguments: args,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    printErr: function (text) {
+      console.warn(text);
+      // Before its first frame, a line of the game's own ("cadence: …") is why it stopped: an
+      // option of the link it does not take, a song it does not have.
+      if (!stopped && !window.Module.cadenceFirstFrameMs && /^cadence: /.test(text)) {
+        stopped = true;
+        fail('The game could not start: ' + text.slice('cadence: '.length));
+      }
+    },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
     },
     monitorRunDependencies: function () {},
     onRuntimeInitialized: function () {
+      ready = true;
       loading.style.display = 'none';
       console.log('cadence: runtime ready');
+    },
+    // What the game shows now, read only: its state, the coins, the tutorial flag, the
+    // weapon's place and, given a node's path, whether it is on the screen and where a tap
+    // reaches it (the game's pixels, origin bottom-left); null until the module is ready.
+    // Called directly, not through ccall: while the game's loop awaits the next frame, ccall
+    // would take the call for an asynchronous one and answer with a promise that never ends.
+    cadenceQuery: function (nodePath) {
+      var m = window.Module;
+      if (!ready) return null;
+      var text = nodePath || '';
+      var size = m.lengthBytesUTF8(text) + 1;
+      var arg = m._malloc(size);
+      m.stringToUTF8(text, arg, size);
+      try {
+        return JSON.parse(m.UTF8ToString(m._cadence_query(arg)));
+      } finally {
+        m._free(arg);
+      }
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
     // Said once: the game goes on, with its saves in this tab only.
