@@ -95,3 +95,31 @@ export class Harness {
     console.log(`${problem ? 'FAIL' : 'ok  '} ${name} (${seconds} s)${problem ? ': ' + problem : ''}`);
   }
 }
+
+// Taps the interface node `nodePath` (as scenarios name them) once the game says it can be
+// tapped, where the game says a tap reaches it (Module.cadenceQuery); null when it did, else
+// why not.
+export async function tapGameNode(page, nodePath, seconds) {
+  let answer = null;
+  for (let t = 0; t < seconds * 5; ++t) {
+    answer = await page.evaluate((p) => Module.cadenceQuery(p), nodePath);
+    if (answer && answer.node && answer.node.tappable) break;
+    answer = null;
+    await sleep(0.2);
+  }
+  if (!answer) return `${nodePath} could not be tapped in ${seconds} s`;
+  const [cssWidth, cssHeight] = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.clientWidth, c.clientHeight];
+  });
+  // The game's pixels have their origin at the bottom left, y up.
+  const [x, y] = answer.node.tap;
+  const [width, height] = answer.screen;
+  const at = { x: (x * cssWidth) / width, y: ((height - y) * cssHeight) / height };
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at, id: 1 }] });
+  await sleep(0.1);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  return null;
+}

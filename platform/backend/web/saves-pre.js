@@ -5,8 +5,8 @@
 // folder as it was between two writes, never half of one. The game asks for a sync after its
 // writes (Module.cadenceSyncSaves, which returns a ticket) and holds what it shows the player
 // until Module.cadenceSavesDurable says a committed transaction covers that ticket; a tab
-// closed before then keeps the last confirmed state. Also synced every 2 s (files written
-// without asking) and when the tab is hidden or closed.
+// closed before then keeps the last confirmed state. Also synced after an fsync(), every
+// 2 s (files written without either) and when the tab is hidden or closed.
 (function () {
   'use strict';
   var kDataFolder = '/home/web_user/.local/share/cadence';
@@ -144,10 +144,18 @@
     FS.mkdirTree(kDataFolder);
     var mount;
     try {
-      // IDBFS without its sync: an fsync() would hand the whole folder to IndexedDB and put
-      // the frame to sleep until that is done, for every file and every store commit. The
-      // transactions above make the writes durable instead, and the frames never wait.
-      FS.mount({ mount: IDBFS.mount }, {}, kDataFolder);
+      // IDBFS with a sync of its own: IDBFS's would make every fsync() hand the whole folder
+      // to IndexedDB and put the frame to sleep until that is done, for every file and every
+      // store commit. Here an fsync() (a download, a replaced file) asks for the next
+      // transaction above and returns at once; the frames never wait.
+      var type = {
+        mount: IDBFS.mount,
+        syncfs: function (mount, populate, callback) {
+          if (!populate) askSync();
+          callback(null);
+        },
+      };
+      FS.mount(type, {}, kDataFolder);
       mount = FS.lookupPath(kDataFolder).node.mount;
     } catch (e) {
       keepInMemory(e);

@@ -1,9 +1,9 @@
 // Saves in the browser: a tab closed during a save keeps what was confirmed and nothing half
 // done, and a browser that refuses IndexedDB still plays, saying once that progress will not
 // be kept. The purchase is the day's sign-in reward a returning player is offered at start.
-import { kDataFolder, sleep } from '../harness.mjs';
+import { kDataFolder, sleep, tapGameNode } from '../harness.mjs';
 
-const kClaim = [360, 1020];  // the sign-in dialog's Claim button on a 720 x 1280 page
+const kClaim = 'SingInView/bg/Claim';
 const kClaimed = /on the disk: sign-in day claimed, (\d+) coins paid/;
 const kNotKept = /progress will not be kept/;
 
@@ -43,13 +43,6 @@ function slowCommits() {
   };
 }
 
-async function tap(page, [x, y]) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await sleep(0.1);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
 // The coins and the sign-in record as the game reads them at start.
 async function profile(page) {
   return page.evaluate((folder) => {
@@ -86,7 +79,8 @@ export default async function (h) {
           window.__committedKeys.clear();
           window.__holdCommits = 1500;
         });
-        await tap(page, kClaim);
+        const tapped = await tapGameNode(page, kClaim, 10);
+        if (tapped) return tapped;
         let line = null;
         if (when === 'after') {
           line = await h.waitForLine(page, kClaimed, 15);
@@ -130,7 +124,7 @@ export default async function (h) {
       try {
         const { page } = await h.openPage('?skip-tutorial', undefined, { context, prepare: (p) => p.evaluateOnNewDocument(refuse) });
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
-        await sleep(3);
+        await sleep(2);
         const shown = await page.evaluate(() => {
           const m = document.getElementById('message');
           return getComputedStyle(m).display !== 'none' ? m.textContent : '';
@@ -138,7 +132,8 @@ export default async function (h) {
         await page.screenshot({ path: h.picture(name.startsWith('IndexedDB refused') ? 'saves-refused.png' : 'saves-full.png') });
         if (!kNotKept.test(shown)) return `the page shows no message that progress will not be kept (shows "${shown}")`;
         // Saves in memory still confirm: the claim goes through and is shown.
-        await tap(page, kClaim);
+        const tapped = await tapGameNode(page, kClaim, 10);
+        if (tapped) return tapped;
         if (!(await h.waitForLine(page, kClaimed, 15))) return 'the claim was never confirmed with saves in memory';
         const { coins } = await profile(page);
         if (coins <= 0) return `the claim paid no coins in memory (${coins})`;

@@ -1,9 +1,8 @@
 // A hidden tab pauses the run: another tab brought to the front hides the game's page (its
 // visibilityState turns hidden in headless Chromium too), the game pauses while hidden, and
 // after the player's Continue the song plays on in time to the end.
-import { sleep } from '../harness.mjs';
+import { sleep, tapGameNode } from '../harness.mjs';
 
-const kContinue = [360, 558];  // the pause window's Continue button on a 720 x 1280 page
 
 export default async function (h) {
   await h.check('a hidden tab pauses the run, which resumes in time after Continue', async () => {
@@ -25,10 +24,8 @@ export default async function (h) {
       await sleep(1);
       await page.screenshot({ path: h.picture('run-paused.png') });
       await other.close();
-      const cdp = await page.createCDPSession();
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: kContinue[0], y: kContinue[1], id: 1 }] });
-      await sleep(0.1);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const tapped = await tapGameNode(page, 'GameRunView/PauseWind/Continue', 5);
+      if (tapped) return tapped;
       const outcome = await h.waitForLine(page, /^stars=\d/, 90);
       console.log(`     ${hidden} while hidden; ${outcome}`);
       if (!outcome) return 'the run never ended after Continue';
