@@ -138,6 +138,17 @@
 
   Module['cadenceSyncSaves'] = askSync;
   Module['cadenceSavesDurable'] = function () { return durable; };
+  // For a check or a developer's console: resolves once everything written so far is in
+  // IndexedDB (or kept in memory only).
+  Module['cadenceSavesCommitted'] = function () {
+    var ticket = askSync();
+    return new Promise(function (resolve) {
+      (function poll() {
+        if (durable >= ticket) resolve(true);
+        else setTimeout(poll, 20);
+      })();
+    });
+  };
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {

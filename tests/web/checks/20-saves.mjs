@@ -71,9 +71,7 @@ export default async function (h) {
         if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn';
         await sleep(3);
         // The first visit's own writes are all in IndexedDB before the claim.
-        if (!(await waitFor(() => page.evaluate(() => window.__writesInFlight.size === 0), 10))) {
-          return 'the first visit never finished saving';
-        }
+        await page.evaluate(() => Module.cadenceSavesCommitted());
         const before = await profile(page);
         await page.evaluate(() => {
           window.__committedKeys.clear();

@@ -38,9 +38,7 @@ export default async function (h) {
         const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         Module.FS.mkdirTree(folder + '/mp3');
         Module.FS.writeFile(`${folder}/mp3/${song}.mp3`, data);
-        const ticket = Module.cadenceSyncSaves();
-        for (let i = 0; i < 200 && Module.cadenceSavesDurable() < ticket; ++i) await new Promise((r) => setTimeout(r, 50));
-        return Module.cadenceSavesDurable() >= ticket;
+        return Promise.race([Module.cadenceSavesCommitted(), new Promise((r) => setTimeout(() => r(false), 10000))]);
       }, kDataFolder, kSong, bytes);
       if (!cached) return 'the song never reached IndexedDB';
       await page.close();
