@@ -7,6 +7,7 @@ set(CADENCE_DESKTOP_ONLY_SOURCES
   platform/net/ServingPage.cpp     # no page; web/ServingPageWeb.cpp
   platform/render/FontLookup.cpp   # fontconfig; web/FontLookupWeb.cpp
   platform/backend/sdl/SdlTargetDesktop.cpp  # web/SdlTargetWeb.cpp
+  platform/backend/sdl/SdlAudioDriver.cpp    # SDL's sound card; audio/web/WebAudioDriver.cpp
   platform/device/DesktopAppStore.cpp        # a child process; web/BrowserAppStore.cpp
   platform/audio/AudioWorkers.cpp            # threads; web/AudioWorkersWeb.cpp
   platform/store/DiskWriter.cpp              # a thread; web/DiskWriterWeb.cpp

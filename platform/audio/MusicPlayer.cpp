@@ -218,6 +218,13 @@ void ReleaseAllMusic() {
 
 size_t MusicHandleCount() { return All().byHandle.size(); }
 
+std::vector<int> MusicHandles() {
+    std::vector<int> handles;
+    handles.reserve(All().byHandle.size());
+    for (const auto& [handle, song] : All().byHandle) handles.push_back(handle);
+    return handles;
+}
+
 unsigned MusicVoice(int handle) {
     Song* s = Loaded(handle);
     return s ? s->voice : 0;

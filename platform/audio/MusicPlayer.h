@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,7 @@ void SeekMusic(int handle, int ms);
 void ReleaseAllMusic();
 // Handles loading or loaded.
 size_t MusicHandleCount();
+std::vector<int> MusicHandles();
 // The mixer voice of a loaded song (0 when none), for measuring.
 unsigned MusicVoice(int handle);
 // Bytes the song holds for playing (its decoding ring and decoder), for measuring.

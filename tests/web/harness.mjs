@@ -35,13 +35,14 @@ export async function servePage(pageDir) {
   return { server, base: `http://127.0.0.1:${server.address().port}/` };
 }
 
-export async function launchBrowser(extraArgs = []) {
+// `gestureUnlocksAudio`: the browser's own rule, a page's audio locked until a gesture, as
+// a player's browser has it. Otherwise audio plays at once, since autoplay has no finger.
+export async function launchBrowser(extraArgs = [], { gestureUnlocksAudio = false } = {}) {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    // Autoplay has no finger to unlock the audio with, as a player's first touch does.
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required', ...extraArgs],
+           ...(gestureUnlocksAudio ? [] : ['--autoplay-policy=no-user-gesture-required']), ...extraArgs],
   });
 }
 

@@ -12,7 +12,6 @@
 #include "platform/backend/Keys.h"
 #include "platform/backend/Pointer.h"
 #include "platform/backend/WindowGeometry.h"
-#include "platform/backend/sdl/SdlAudioDriver.h"
 #include "platform/backend/sdl/SdlTarget.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -35,7 +34,7 @@ class SdlBackend final : public Backend {
     const char* Name() const override { return "sdl"; }
     bool HasGraphics() const override { return context_ != nullptr; }
     std::unique_ptr<AudioDriver> CreateAudioDriver() override {
-        return frameClock_ ? CreateFrameClockedAudioDriver() : CreateSdlAudioDriver();
+        return frameClock_ ? CreateFrameClockedAudioDriver() : CreateHostAudioDriver();
     }
 
     bool Init(const BackendConfig& config, std::string* error) override {

@@ -2,6 +2,10 @@
 // What the SDL backend does differently on each target: the GL context it asks for and who
 // paces its frames (the desktop's own timer and vsync, or the browser's animation frames).
 
+#include <memory>
+
+#include "platform/audio/AudioDriver.h"
+
 namespace platform::sdl {
 
 // Sets SDL's GL attributes before the window is made (desktop: 3.3 core; web: ES 3.0).
@@ -17,5 +21,7 @@ void WaitForHostFrame();
 bool HostWindowSize(int& w, int& h);
 // True where a hidden window means the player left (a browser tab in the background).
 bool HidingPauses();
+// The sound output of a window (desktop: SDL's sound card; web: the browser's Web Audio).
+std::unique_ptr<AudioDriver> CreateHostAudioDriver();
 
 }  // namespace platform::sdl

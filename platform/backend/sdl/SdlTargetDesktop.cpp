@@ -2,6 +2,8 @@
 
 #include "platform/backend/sdl/SdlTarget.h"
 
+#include "platform/backend/sdl/SdlAudioDriver.h"
+
 namespace platform::sdl {
 
 void RequestGlAttributes() {
@@ -19,5 +21,7 @@ void WaitForHostFrame() {}
 bool HostWindowSize(int&, int&) { return false; }
 
 bool HidingPauses() { return false; }
+
+std::unique_ptr<AudioDriver> CreateHostAudioDriver() { return CreateSdlAudioDriver(); }
 
 }  // namespace platform::sdl

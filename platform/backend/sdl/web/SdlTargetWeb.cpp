@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/audio/web/WebAudioDriver.h"
 #include "platform/backend/sdl/SdlTarget.h"
 
 namespace platform::sdl {
@@ -64,5 +65,7 @@ bool HostWindowSize(int& w, int& h) {
 }
 
 bool HidingPauses() { return true; }
+
+std::unique_ptr<AudioDriver> CreateHostAudioDriver() { return CreateWebAudioDriver(); }
 
 }  // namespace platform::sdl

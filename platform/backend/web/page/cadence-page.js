@@ -46,6 +46,16 @@
     });
   }
 
+  // Browsers keep a page's audio suspended until a gesture: every touch, click or key asks
+  // the game's audio context to run until it does (iOS lets it only from touchend).
+  function unlockAudio() {
+    var audio = window.Module && window.Module.cadenceAudio;
+    if (audio) audio.unlock();
+  }
+  ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'].forEach(function (name) {
+    document.addEventListener(name, unlockAudio, { capture: true, passive: true });
+  });
+
   ['touchstart', 'touchmove', 'gesturestart'].forEach(function (name) {
     document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
   });
