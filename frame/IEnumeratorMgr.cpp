@@ -61,7 +61,8 @@ void IEnumeratorMgr::StreamingLoadMp3(int id, ClipCallback success, IdCallback f
 void IEnumeratorMgr::StreamingToLoad(int id, ClipCallback success, IdCallback fail) {
     auto file = platform::ContentFolder() / "mp3" / (std::to_string(id) + ".mp3");
     if (localRequest) localRequest->Cancel();  // only the newest request is served
-    localRequest = platform::DecodeMp3Async(file);
+    // Streamed: menu music decoded whole would hold 7 to 8 MiB for as long as it is kept.
+    localRequest = platform::OpenMp3StreamAsync(file);
     // Each job serves its own request: a newer one (or SetLocalState) ends it without a call.
     Start([this, id, file, mine = localRequest, success = std::move(success), fail = std::move(fail)] {
         auto request = localRequest;
@@ -69,7 +70,7 @@ void IEnumeratorMgr::StreamingToLoad(int id, ClipCallback success, IdCallback fa
         if (!request->isDone()) return false;
         localRequest.reset();
         if (!request->clip || request->clip->Empty()) {
-            platform::Logf(platform::LogLevel::Error, "jobs", "built-in song {} failed to decode: {}",
+            platform::Logf(platform::LogLevel::Error, "jobs", "built-in song {} failed to open: {}",
                            file.string(), request->error);
             if (fail) fail(id);
             return true;

@@ -1,7 +1,7 @@
 #pragma once
-// A screen's background music from the built-in content ("mp3/<id>.mp3"), decoded by the
-// job runner. The runner holds one decoded clip at a time, so the clip kept here counts only
-// while the runner still holds it; otherwise it is decoded again.
+// A screen's background music from the built-in content ("mp3/<id>.mp3"), streamed by the
+// job runner. The runner holds one clip at a time, so the clip kept here counts only
+// while the runner still holds it; otherwise it is opened again.
 
 #include <functional>
 #include <memory>

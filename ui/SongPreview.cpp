@@ -1,6 +1,5 @@
 #include "ui/SongPreview.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "frame/CommonComs.h"
@@ -40,27 +39,6 @@ SongPreview::SongPreview() {
     }
 }
 
-std::shared_ptr<platform::AudioClip> SongPreview::Excerpt(const platform::AudioClip& clip) {
-    auto part = std::make_shared<platform::AudioClip>();
-    part->name = clip.name + " preview";
-    part->sampleRate = clip.sampleRate;
-    part->channels = clip.channels;
-    const size_t frames = clip.Frames();
-    const auto want = static_cast<size_t>(kSeconds * clip.sampleRate);
-    // A song shorter than the excerpt plays whole.
-    size_t first = static_cast<size_t>(static_cast<double>(frames) * kStartShare);
-    if (frames < want) {
-        first = 0;
-    } else {
-        first = std::min(first, frames - want);
-    }
-    const size_t count = std::min(want, frames - first);
-    const auto ch = static_cast<size_t>(std::max(clip.channels, 1));
-    part->samples.assign(clip.samples.begin() + static_cast<std::ptrdiff_t>(first * ch),
-                         clip.samples.begin() + static_cast<std::ptrdiff_t>((first + count) * ch));
-    return part;
-}
-
 void SongPreview::Start(int songId) {
     if (songId == songId_) return;
     if (songId_ != -1) Finish(false);
@@ -73,7 +51,8 @@ void SongPreview::Start(int songId) {
     }
     songId_ = songId;
     AuditionMgr::Instance()->ClickID = songId;
-    request_ = platform::DecodeMp3Async(file);
+    // Only the excerpt is decoded: a whole song would hold 10 MiB a minute while it is cut.
+    request_ = platform::DecodeMp3ExcerptAsync(file, kStartShare, kSeconds);
 }
 
 void SongPreview::Stop(bool resumeMenuMusic) {
@@ -116,7 +95,8 @@ void SongPreview::Tick() {
             Finish(true);
             return;
         }
-        clip_ = Excerpt(*request->clip);
+        clip_ = request->clip;
+        clip_->name += " preview";
         platform::AudioSource* source = CommonComs::AudioSour;
         source->Stop();
         source->SetClip(clip_);

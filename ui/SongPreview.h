@@ -37,9 +37,6 @@ class SongPreview : public Utils::Singleton<SongPreview> {
     // One frame: picks up a finished decode, ends the excerpt on time.
     void Tick();
 
-    // The part of `clip` a preview plays.
-    static std::shared_ptr<platform::AudioClip> Excerpt(const platform::AudioClip& clip);
-
   private:
     void Finish(bool resumeMenuMusic);
     int songId_ = -1;

@@ -20,11 +20,17 @@ void AudioSource::OnDestroy() {
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
     paused_ = false;
-    AudioMixer().SetClip(voice_, clip_);
+    if (clip_ && clip_->stream) {
+        clip_->stream->SetLoop(loop_);
+        AudioMixer().SetStream(voice_, clip_->stream);
+    } else {
+        AudioMixer().SetClip(voice_, clip_);
+    }
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
+    if (clip_ && clip_->stream) clip_->stream->SetLoop(loop);
     AudioMixer().SetLoop(voice_, loop);
 }
 

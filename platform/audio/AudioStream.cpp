@@ -64,11 +64,17 @@ bool AudioStream::DecodeBlock(Block& block) {
     const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels_);
     const size_t want = frameBytes * kBlockFrames;
     size_t have = 0;
+    bool restarted = false;  // a pass from the start that gives nothing ends the loop
     while (have < want) {
         size_t got = 0;
         const int rc = mpg123_read(decoder_, scratch_.data() + have, want - have, &got);
         have += got;
+        if (got > 0) restarted = false;
         if (rc == MPG123_DONE) {
+            if (Loops() && !restarted && mpg123_seek(decoder_, 0, SEEK_SET) >= 0) {
+                restarted = true;
+                continue;
+            }
             decodedAll_ = true;
             break;
         }

@@ -3,6 +3,8 @@
 // of blocks that the mixer reads without locking. Seeking goes through libmpg123's frame
 // index; each seek starts a new generation, and blocks of older ones are dropped unheard.
 // Decoding is gapless (the encoder's delay and padding are dropped), as for whole clips.
+// A looping stream goes on from the start when it reaches the end, with no gap: its frames
+// keep counting up past the length (a position heard is taken modulo `Frames()`).
 
 #include <array>
 #include <atomic>
@@ -37,6 +39,10 @@ class AudioStream {
     // Any thread: decoding stops at the next block (the song was released or the game ends).
     void Cancel() { cancelled_.store(true, std::memory_order_release); }
     bool Cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+    // Any thread: whether decoding goes on from the start at the end. Blocks already decoded
+    // stay as they are.
+    void SetLoop(bool loop) { loop_.store(loop, std::memory_order_release); }
+    bool Loops() const { return loop_.load(std::memory_order_acquire); }
 
     State Status() const { return state_.load(std::memory_order_acquire); }
     // Valid once Ready.
@@ -83,6 +89,7 @@ class AudioStream {
     int64_t frames_ = 0;
     std::atomic<State> state_{State::Opening};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> loop_{false};
 
     // Worker side.
     std::mutex decoding_;  // one worker at a time

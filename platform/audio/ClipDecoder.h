@@ -26,8 +26,18 @@ struct DecodeRequest {
 
 // Decodes an MP3 (gapless: the encoder's delay and padding are dropped) on an audio worker.
 std::shared_ptr<DecodeRequest> DecodeMp3Async(const std::filesystem::path& file);
-// The same, on the calling thread; `cancelled`, when given, is asked between blocks.
+// The same for `seconds` of it from `startShare` of its length (moved back so that the whole
+// excerpt fits; a file shorter than the excerpt comes whole): only the excerpt is decoded.
+std::shared_ptr<DecodeRequest> DecodeMp3ExcerptAsync(const std::filesystem::path& file, double startShare,
+                                                     double seconds);
+// Opens an MP3 as a stream on an audio worker: once done, the request's clip plays from the
+// stream (about half a MiB held, against 10 MiB a minute decoded whole).
+std::shared_ptr<DecodeRequest> OpenMp3StreamAsync(const std::filesystem::path& file);
+// Decodes on the calling thread; `cancelled`, when given, is asked between blocks.
 std::shared_ptr<AudioClip> DecodeMp3(const std::filesystem::path& file, std::string* error,
                                      const std::function<bool()>& cancelled = nullptr);
+std::shared_ptr<AudioClip> DecodeMp3Excerpt(const std::filesystem::path& file, double startShare,
+                                            double seconds, std::string* error,
+                                            const std::function<bool()>& cancelled = nullptr);
 
 }  // namespace platform

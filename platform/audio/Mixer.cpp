@@ -286,7 +286,7 @@ double Mixer::HeardFrame(VoiceId id, double deviceFrame) const {
 }
 
 VoiceId Mixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
-    if (!clip || clip->Empty()) return 0;
+    if (!clip || clip->samples.empty()) return 0;  // a streamed clip plays on a voice of its own
     size_t sounding = 0;
     Control* oldest = nullptr;
     for (auto& [id, c] : controls_) {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/audio/ClipDecoder.h"
@@ -65,3 +67,37 @@ TEST(AudioWorkers, CancelledDecodeStopsAtItsNextBlock) {
 }
 
 }  // namespace
+
+// A song's preview decodes only its excerpt: the same samples as that stretch of the whole
+// decode, moved back to fit at the end, the whole file when it is shorter than the excerpt.
+TEST(AudioWorkers, ExcerptDecodesOnlyItsStretchOfTheSong) {
+    std::string error;
+    auto whole = platform::DecodeMp3(audio_test::ClickTrack(), &error);
+    ASSERT_NE(whole, nullptr) << error;
+    const auto frames = static_cast<int64_t>(whole->Frames());
+    struct Case {
+        double share, seconds;
+        int64_t first, count;
+    };
+    const int64_t rate = whole->sampleRate;
+    for (const Case& c : {Case{1.0 / 3.0, 4.0, frames / 3, 4 * rate},
+                          Case{0.9, 4.0, frames - 4 * rate, 4 * rate}, Case{0.5, 60.0, 0, frames}}) {
+        SCOPED_TRACE(testing::Message() << "share " << c.share << ", " << c.seconds << " s");
+        auto part = platform::DecodeMp3Excerpt(audio_test::ClickTrack(), c.share, c.seconds, &error);
+        ASSERT_NE(part, nullptr) << error;
+        ASSERT_EQ(static_cast<int64_t>(part->Frames()), c.count);
+        EXPECT_EQ(part->samples.capacity(), part->samples.size()) << "held only what it plays";
+        int64_t off = 0;
+        for (int64_t i = 0; i < c.count * 2; ++i) {
+            off += std::abs(part->samples[static_cast<size_t>(i)] -
+                            whole->samples[static_cast<size_t>(c.first * 2 + i)]) > 1;
+        }
+        EXPECT_EQ(off, 0);
+    }
+    auto request = platform::DecodeMp3ExcerptAsync(audio_test::ClickTrack(), 1.0 / 3.0, 2.0);
+    for (int i = 0; i < 2000 && !request->isDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(request->isDone());
+    ASSERT_NE(request->clip, nullptr) << request->error;
+    EXPECT_EQ(static_cast<int64_t>(request->clip->Frames()), 2 * rate);
+}

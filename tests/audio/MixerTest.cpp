@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/audio/AudioStream.h"
+#include "platform/audio/ClipDecoder.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -150,3 +154,41 @@ TEST(Mixer, ClipsAtOtherRatesAreResampled) {
 }
 
 }  // namespace
+
+// Menu music loops from its stream: after the last frame comes the first, with no gap and no
+// sample lost, as when the clip is decoded whole; without the loop the voice ends.
+TEST(Mixer, LoopingStreamGoesOnFromItsStartWithoutAGap) {
+    std::string error;
+    auto whole = platform::DecodeMp3(audio_test::ClickTrack(), &error);
+    ASSERT_NE(whole, nullptr) << error;
+    const auto frames = static_cast<int64_t>(whole->Frames());
+    ASSERT_EQ(whole->channels, 2);
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        auto stream = std::make_shared<platform::AudioStream>(audio_test::ClickTrack());
+        stream->Open();
+        ASSERT_EQ(stream->Status(), platform::AudioStream::State::Ready) << stream->Error();
+        ASSERT_EQ(stream->Frames(), frames);
+        stream->SetLoop(loop);
+        Mixer mixer;
+        mixer.SetDecodeInline(true);
+        auto voice = mixer.CreateVoice();
+        mixer.SetStream(voice, stream);
+        mixer.Play(voice);
+        const int64_t total = frames + 3 * 44100;
+        auto out = MixFrames(mixer, static_cast<int>(total));
+        int64_t wrong = 0, firstWrong = -1;
+        for (int64_t i = 0; i < total; ++i) {
+            const bool sounds = loop || i < frames;
+            const size_t at = static_cast<size_t>(i % frames) * 2;
+            const float want = sounds ? whole->samples[at] / 32768.0f : 0.0f;
+            if (std::abs(out[static_cast<size_t>(i) * 2] - want) > 1e-6f) {
+                if (firstWrong < 0) firstWrong = i;
+                ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "first at frame " << firstWrong << " of a " << frames << "-frame track";
+        EXPECT_EQ(mixer.IsPlaying(voice), loop);
+        EXPECT_EQ(mixer.Underruns(), 0u);
+    }
+}

@@ -148,9 +148,9 @@ TEST(GeneratedSounds, EveryShotNameHasAClip) {
     }
 }
 
-// The runner holds one decoded clip: menu music kept from before is decoded again once the
-// ore screen's music has replaced it.
-TEST_F(Sounds, ReleasedMenuClipIsDecodedAgain) {
+// The runner holds one clip, streamed from its file rather than decoded whole: menu music
+// kept from before is opened again once the ore screen's music has replaced it.
+TEST_F(Sounds, MenuMusicIsStreamedAndOpenedAgainOnceReleased) {
     std::filesystem::create_directories(content.Path() / "mp3");
     for (const char* name : {"0.mp3", "1.mp3"}) {
         std::filesystem::copy_file(audio_test::ClickTrack(), content.Path() / "mp3" / name);
@@ -161,6 +161,14 @@ TEST_F(Sounds, ReleasedMenuClipIsDecodedAgain) {
     ASSERT_TRUE(FramesUntil([&] { return menu.Clip() != nullptr; }));
     EXPECT_EQ(AudioMgr::Instance()->curId(), 0);
     auto first = menu.Clip();
+    EXPECT_TRUE(first->samples.empty());
+    ASSERT_NE(first->stream, nullptr);
+    EXPECT_LT(first->stream->MemoryBytes(), size_t{1} << 20);
+    EXPECT_NEAR(first->LengthSeconds(), 12.0, 0.1);
+    EXPECT_TRUE(CommonComs::AudioSour->IsPlaying());
+    const int before = AudioMgr::Instance()->PlayingTime();
+    game->Frames(30);
+    EXPECT_NEAR(AudioMgr::Instance()->PlayingTime() - before, 500, 40);
     menu.Play();  // still held: played at once, nothing decoded
     EXPECT_EQ(IEnumeratorMgr::Instance()->localRequest, nullptr);
     ore.Play();

@@ -59,11 +59,12 @@ GLuint TextureCache::Load(const std::filesystem::path& file, bool repeat, int ro
     // Sent a band of rows at a time: the driver's copy is the only whole one ever held.
     constexpr int kBandRows = 64;
     GLuint t = 0;
-    int width = 0;
+    int width = 0, height = 0;
     auto size = [&](int w, int h) {
         if (t) glDeleteTextures(1, &t);
         t = Make(w, h, nullptr, repeat);
         width = w;
+        height = h;
     };
     auto band = [&](int y, int n, const uint8_t* rgba) {
         glActiveTexture(GL_TEXTURE0);
@@ -71,7 +72,10 @@ GLuint TextureCache::Load(const std::filesystem::path& file, bool repeat, int ro
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, n, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     };
-    if (ReadPngInBands(file, rows, kBandRows, size, band)) return t;
+    if (ReadPngInBands(file, rows, kBandRows, size, band)) {
+        Logf(LogLevel::Info, "render", "uploaded picture {} ({} x {})", file.string(), width, height);
+        return t;
+    }
     if (t) glDeleteTextures(1, &t);
     Logf(LogLevel::Warning, "render", "cannot read picture {}", file.string());
     return white_;
