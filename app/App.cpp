@@ -18,6 +18,7 @@
 #include "frame/MainScript.h"
 #include "frame/TimeMgr.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/GameState.h"
 #include "gameplay/StrikeLog.h"
 #include "platform/ads/StandInAds.h"
 #include "platform/audio/AudioDevice.h"
@@ -26,6 +27,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FrameHooks.h"
 #include "platform/core/Log.h"
+#include "platform/core/StepClock.h"
 #include "platform/device/AppStore.h"
 #include "platform/device/Device.h"
 #include "platform/device/Vibration.h"
@@ -125,7 +127,13 @@ void Boot() {
 void RunFrame(double gameTime, const std::vector<int>& lifecycle) {
     platform::AdvanceFrameClock(gameTime);
     if (MainScript* script = CommonComs::MainScript) {
-        for (int paused : lifecycle) script->OnApplicationPause(paused != 0);
+        for (int paused : lifecycle) {
+            script->OnApplicationPause(paused != 0);
+            // A hidden tab or a window in the background pauses the run; the log says so.
+            platform::Logf(platform::LogLevel::Info, "app", "{}; the game is in {}",
+                           paused ? "paused (hidden or in the background)" : "back in front",
+                           GameStateName(GameLogic::Instance()->State()));
+        }
     }
     platform::SceneGraph::Instance().Update();
     platform::RunFrameHooks(platform::FramePhase::Background);
@@ -272,7 +280,7 @@ int RunApp(const AppOptions& options) {
     bool drawThisFrame = true;
     int renderHook =
         platform::AddFrameHook(platform::FramePhase::Render, [&renderer, &lastDrawSeconds, &drawThisFrame] {
-            const double drawStart = ThreadCpuSeconds();
+            const double drawStart = platform::StepClockSeconds();
             platform::SceneGraph& graph = platform::SceneGraph::Instance();
             if (!renderer || !drawThisFrame) {
                 platform::UpdateUiLayout(graph);
@@ -286,7 +294,7 @@ int RunApp(const AppOptions& options) {
                 }
             }
             renderer->Render(graph);
-            lastDrawSeconds = ThreadCpuSeconds() - drawStart;
+            lastDrawSeconds = platform::StepClockSeconds() - drawStart;
         });
 
     if (film && !renderer) film.reset();
@@ -346,10 +354,10 @@ int RunApp(const AppOptions& options) {
         // minutes of game in seconds.
         drawThisFrame =
             !picturesOnly || (film && film->Due(now)) || (options.screenshot && frame + 1 == options.frames);
-        const double frameStart = ThreadCpuSeconds();
+        const double frameStart = platform::StepClockSeconds();
         RunFrame(now, lifecycle);
         if (playing && GameLogic::Instance()->State() == GameState::BlockRun) {
-            const double frameCpu = ThreadCpuSeconds() - frameStart;
+            const double frameCpu = platform::StepClockSeconds() - frameStart;
             runStats.Add(frameCpu - lastDrawSeconds, lastDrawSeconds,
                          renderer ? renderer->Stats().drawCalls : 0, frameSeconds);
         }

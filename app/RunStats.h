@@ -1,20 +1,13 @@
 #pragma once
 // What the frames of a song's run cost, for the figures of docs/performance.md: the game's
-// step and the drawing, in CPU time of the frame thread, and the draw calls of each frame.
+// step and the drawing, on the step clock (CPU time of the frame thread where there is one),
+// and the draw calls of each frame.
 // Logged when the program ends after a --song run.
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 namespace app {
-
-// CPU seconds the calling thread has used.
-inline double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct RunStats {
     int64_t frames = 0;

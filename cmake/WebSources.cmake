@@ -13,6 +13,7 @@ set(CADENCE_DESKTOP_ONLY_SOURCES
   platform/store/DiskWriter.cpp              # a thread; web/DiskWriterWeb.cpp
   platform/analytics/EventSinkThread.cpp     # a thread; web/EventSinkWeb.cpp
   platform/ads/AdEventThread.cpp             # a thread; web/AdEventThreadWeb.cpp
+  platform/core/StepClock.cpp                # no thread CPU clock; web/StepClockWeb.cpp
 )
 
 function(cadence_select_platform_sources var)

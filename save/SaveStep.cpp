@@ -111,7 +111,7 @@ void End() {
     JsonDataTool::FlushStepFiles();
     Unconfirmed step{std::make_shared<std::atomic<bool>>(false), std::exchange(s.shown, {}),
                      std::exchange(s.what, {})};
-    platform::QueueWrite([durable = step.durable] { durable->store(true); });
+    platform::QueueWhenDurable([durable = step.durable] { durable->store(true); });
     s.unconfirmed.push_back(std::move(step));
     if (s.wait) {
         platform::WaitForWrites();

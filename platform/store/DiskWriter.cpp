@@ -97,6 +97,8 @@ void QueueFileReplace(const std::filesystem::path& file, std::string bytes) {
     });
 }
 
+void QueueWhenDurable(std::function<void()> done) { QueueWrite(std::move(done)); }
+
 void HoldFileBytes(const std::filesystem::path& file, std::string bytes) {
     Writer& w = State();
     std::lock_guard lock(w.mutex);

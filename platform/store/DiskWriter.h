@@ -27,6 +27,11 @@ void HoldFileBytes(const std::filesystem::path& file, std::string bytes);
 // The newest bytes handed over for `file` and not yet on the disk; none when nothing waits.
 std::optional<std::string> PendingFileBytes(const std::filesystem::path& file);
 
+// Runs `done` once every write handed over before it is durable: on the writer thread after
+// those jobs, where their fsyncs make them so; in a browser, once IndexedDB has committed the
+// data folder as it was after them (from a frame hook, a frame or a few later).
+void QueueWhenDurable(std::function<void()> done);
+
 // Blocks until every job handed over so far has run, so its bytes are durable.
 void WaitForWrites();
 

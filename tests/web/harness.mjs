@@ -53,10 +53,11 @@ export class Harness {
   }
 
   // A fresh browser context is a new player: no IndexedDB of an earlier check. `browser`
-  // stands in for the shared one; `prepare(page)` runs before the page loads.
+  // stands in for the shared one; a `context` given is the same player coming back (a new
+  // tab); `prepare(page)` runs before the page loads.
   async openPage(query = '', viewport = { width: 720, height: 1280, deviceScaleFactor: 1 },
-                 { base, browser, prepare } = {}) {
-    const context = await (browser || this.browser).createBrowserContext();
+                 { base, browser, context = null, prepare } = {}) {
+    context = context || (await (browser || this.browser).createBrowserContext());
     const page = await context.newPage();
     await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
     page.lines = [];
@@ -94,4 +95,32 @@ export class Harness {
     this.results.push(!problem);
     console.log(`${problem ? 'FAIL' : 'ok  '} ${name} (${seconds} s)${problem ? ': ' + problem : ''}`);
   }
+}
+
+// Taps the interface node `nodePath` (as scenarios name them) once the game says it can be
+// tapped, where the game says a tap reaches it (Module.cadenceQuery); null when it did, else
+// why not.
+export async function tapGameNode(page, nodePath, seconds) {
+  let answer = null;
+  for (let t = 0; t < seconds * 5; ++t) {
+    answer = await page.evaluate((p) => Module.cadenceQuery(p), nodePath);
+    if (answer && answer.node && answer.node.tappable) break;
+    answer = null;
+    await sleep(0.2);
+  }
+  if (!answer) return `${nodePath} could not be tapped in ${seconds} s`;
+  const [cssWidth, cssHeight] = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.clientWidth, c.clientHeight];
+  });
+  // The game's pixels have their origin at the bottom left, y up.
+  const [x, y] = answer.node.tap;
+  const [width, height] = answer.screen;
+  const at = { x: (x * cssWidth) / width, y: ((height - y) * cssHeight) / height };
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at, id: 1 }] });
+  await sleep(0.1);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  return null;
 }

@@ -3,15 +3,19 @@
 // path would unwind frames that cannot be resumed, so the ones emscripten makes suspend by
 // default return at once here.
 mergeInto(LibraryManager.library, {
-  // emscripten's fsync waits for IDBFS to copy the whole mount to IndexedDB, mid-frame. The
-  // file's bytes are already in memory; the page's sync (saves-pre.js) is asked for once this
-  // frame's code has returned to the browser, so that it never lists the folder halfway
-  // through a write (a temporary file about to be renamed).
+  // emscripten's fsync sleeps until the mount's sync calls back. The data folder's mount
+  // (saves-pre.js) only asks for its next IndexedDB commit and calls back at once, but a
+  // mount that called back later would sleep the frame mid-call; this fsync never waits.
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     var stream = FS.getStream(fd);
     if (!stream) return {{{ cDefine('EBADF') }}};
-    if (stream.node.mount.type.syncfs && Module['cadenceSyncSaves']) setTimeout(Module['cadenceSyncSaves'], 0);
+    var mount = stream.node.mount;
+    if (mount.type.syncfs) {
+      mount.type.syncfs(mount, false, function (err) {
+        if (err) console.warn('cadence: the sync an fsync asked for failed: ' + err);
+      });
+    }
     return 0;
   },
 });

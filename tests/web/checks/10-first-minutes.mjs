@@ -207,7 +207,7 @@ export default async function (h) {
       if (before.coins !== paid.coins || before.tutorial !== 1) {
         return `the saved profile has ${before.coins} coins, tutorial ${before.tutorial}`;
       }
-      await page.evaluate(() => new Promise((r) => Module.FS.syncfs(false, r)));
+      await page.evaluate(() => Module.cadenceSavesCommitted());
       page.lines = [];
       await page.reload({ waitUntil: 'load' });
       if (!(await h.waitForLine(page, /first frame drawn/, 20))) return 'no frame drawn after the reload';

@@ -22,7 +22,17 @@ EM_ASYNC_JS(void, cadence_next_animation_frame, (), {
     }
     await new Promise(function(resolve) {
         if (document.hidden) { setTimeout(resolve, 100); return; }
-        requestAnimationFrame(function() { resolve(); });
+        // A tab hidden while it waits never gets this animation frame: the next frame comes
+        // at once then, so the pause (and its saves) happens while the tab is hidden.
+        var waiting = true;
+        function next() {
+            if (!waiting) return;
+            waiting = false;
+            document.removeEventListener('visibilitychange', next);
+            resolve();
+        }
+        document.addEventListener('visibilitychange', next);
+        requestAnimationFrame(next);
     });
 });
 // clang-format on

@@ -107,8 +107,8 @@
     // Said once: the game goes on, with its saves in this tab only.
     onSavesInMemory: function () {
       message.textContent = 'This browser does not let the game store data: progress will not be kept.';
+      message.className = 'note';
       message.style.display = 'block';
-      message.style.top = '2%';
       setTimeout(function () { message.style.display = 'none'; }, 6000);
     },
   };
