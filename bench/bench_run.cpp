@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -21,6 +22,21 @@ namespace {
 // Built-in, so no content server is needed: 2209 is 2:09 long.
 constexpr int kSong = 2209;
 
+// Runs the game on song `kSong` with `options` and a fresh data folder; what it printed, or
+// nothing when it could not start or did not end well.
+std::optional<std::string> PlaySong(const std::string& options, const std::filesystem::path& data) {
+    const std::string cmd = std::string(CADENCE_BINARY_DIR) + "/cadence " + options + " --song " +
+                            std::to_string(kSong) + " --data-dir " + data.string() + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
+
 void BM_HeadlessWholeRun(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "cadence-bench-run";
     double songMs = 0.0;
@@ -29,21 +45,9 @@ void BM_HeadlessWholeRun(benchmark::State& state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         state.ResumeTiming();
-        const std::string cmd = std::string(CADENCE_BINARY_DIR) +
-                                "/cadence --headless --autoplay --skip-tutorial --song " +
-                                std::to_string(kSong) + " --data-dir " + data.string() + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) {
-            state.SkipWithError("cannot start the game");
-            return;
-        }
-        std::string out;
-        char buf[512];
-        while (fgets(buf, sizeof buf, pipe)) out += buf;
-        const int status = pclose(pipe);
+        const std::optional<std::string> out = PlaySong("--headless --autoplay --skip-tutorial", data);
         std::smatch m;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            !std::regex_search(out, m, std::regex(R"(playable length (\d+) ms)"))) {
+        if (!out || !std::regex_search(*out, m, std::regex(R"(playable length (\d+) ms)"))) {
             state.SkipWithError("the run did not complete (are the songs generated?)");
             return;
         }
@@ -101,22 +105,11 @@ void BM_WindowedRunFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        const std::string cmd = std::string(CADENCE_BINARY_DIR) +
-                                "/cadence --autoplay --skip-tutorial --frame-ms 16.667 --song " +
-                                std::to_string(kSong) + " --data-dir " + data.string() + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) {
-            state.SkipWithError("cannot start the game");
-            return;
-        }
-        std::string out;
-        char buf[512];
-        while (fgets(buf, sizeof buf, pipe)) out += buf;
-        const int status = pclose(pipe);
+        const std::optional<std::string> out = PlaySong("--autoplay --skip-tutorial --frame-ms 16.667", data);
         static const std::regex figures(
             R"(game step ([0-9.]+) us on average.*drawing ([0-9.]+) ms, ([0-9.]+) draw calls on average, (\d+) at most)");
         std::smatch m;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::regex_search(out, m, figures)) {
+        if (!out || !std::regex_search(*out, m, figures)) {
             state.SkipWithError("the run did not complete in the window");
             return;
         }
