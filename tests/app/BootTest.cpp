@@ -192,24 +192,6 @@ TEST(Executable, HeadlessRunPrintsTheFinalStateAndBadInputGetsItsExitCode) {
     EXPECT_EQ(again.out, "Wind\n");
 }
 
-TEST(Executable, AutoplayWithoutASongPlaysTheTutorialAndTheGameGoesOn) {
-    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display for the window";
-    testing_support::TempDir dir;
-    // Two minutes on the frame clock, a picture every ten seconds: the tutorial run's line comes
-    // within the first minute, and the pictures go on to the end, where a song's run would
-    // have ended the game.
-    const std::filesystem::path film = dir.Path() / "film";
-    const RunResult r = RunCadence("--autoplay --frame-ms 16.667 --frames 7200 --film " + film.string() +
-                                   " --every 10 --data-dir " + (dir.Path() / "data").string());
-    EXPECT_EQ(r.code, 0);
-    const size_t line = r.out.find("stars=3 ");
-    ASSERT_NE(line, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("missed=0", line), std::string::npos) << r.out;
-    size_t pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(film)) pictures += entry.is_regular_file();
-    EXPECT_GE(pictures, 12u);
-}
-
 TEST(Executable, AFilmThatCannotBeKeptExitsTwoBeforeAnythingPlays) {
     testing_support::TempDir dir;
     std::ofstream(dir.Path() / "plainfile") << "x";

@@ -2,12 +2,17 @@
 // song's first seconds and one of a new player's first minutes. The window runs on the frame
 // clock, so the pictures are the same however busy the machine is.
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "platform/assets/ImageFile.h"
 #include "tests/run/WholeRun.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -120,6 +125,32 @@ TEST_F(WalkFilm, ANewPlayersFirstMinutesAndNextLaunch) {
     ExpectARunInProgress(first[10]);
     const std::vector<fs::path> next = FilmWalk("next-launch", data, 0.25);
     EXPECT_GE(next.size(), 20u);
+}
+
+// Autoplay with no song plays every run the game starts, a new player's tutorial first, and
+// the game goes on after it: two minutes on the frame clock, a picture every ten seconds. The
+// tutorial run's line comes within the first minute, and the pictures go on to the end, where
+// a song's run would have ended the game.
+TEST(AutoplayFilm, WithoutASongPlaysTheTutorialAndTheGameGoesOn) {
+    if (!testing_support::HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    testing_support::TempDir dir;
+    const fs::path film = dir.Path() / "film";
+    const std::string cmd = std::string(CADENCE_BINARY_DIR) +
+                            "/cadence --autoplay --frame-ms 16.667 --frames 7200 --film " + film.string() +
+                            " --every 10 --data-dir " + (dir.Path() / "data").string() + " 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 256> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const size_t line = out.find("stars=3 ");
+    ASSERT_NE(line, std::string::npos) << out;
+    EXPECT_NE(out.find("missed=0", line), std::string::npos) << out;
+    size_t pictures = 0;
+    for (const auto& entry : fs::directory_iterator(film)) pictures += entry.is_regular_file();
+    EXPECT_GE(pictures, 12u);
 }
 
 }  // namespace
