@@ -97,30 +97,61 @@ export class Harness {
   }
 }
 
-// Taps the interface node `nodePath` (as scenarios name them) once the game says it can be
-// tapped, where the game says a tap reaches it (Module.cadenceQuery); null when it did, else
-// why not.
-export async function tapGameNode(page, nodePath, seconds) {
-  let answer = null;
+// What the game says of itself and of the node `nodePath` (Module.cadenceQuery, read-only).
+export const query = (page, nodePath = '') => page.evaluate((p) => Module.cadenceQuery(p), nodePath);
+
+// Polls the game until `test(answer)` holds; the last answer, or null when time ran out.
+export async function waitForGame(page, nodePath, test, seconds) {
   for (let t = 0; t < seconds * 5; ++t) {
-    answer = await page.evaluate((p) => Module.cadenceQuery(p), nodePath);
-    if (answer && answer.node && answer.node.tappable) break;
-    answer = null;
+    const answer = await query(page, nodePath);
+    if (answer && test(answer)) return answer;
     await sleep(0.2);
   }
-  if (!answer) return `${nodePath} could not be tapped in ${seconds} s`;
+  return null;
+}
+
+// The game's pixels (origin bottom-left, y up) as the page's CSS pixels a finger touches.
+export async function toPage(page, [x, y], [width, height]) {
   const [cssWidth, cssHeight] = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return [c.clientWidth, c.clientHeight];
   });
-  // The game's pixels have their origin at the bottom left, y up.
-  const [x, y] = answer.node.tap;
-  const [width, height] = answer.screen;
-  const at = { x: (x * cssWidth) / width, y: ((height - y) * cssHeight) / height };
-  const cdp = await page.createCDPSession();
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at, id: 1 }] });
-  await sleep(0.1);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
+  return { x: (x * cssWidth) / width, y: ((height - y) * cssHeight) / height };
+}
+
+export function finger(cdp) {
+  const touch = (type, x, y) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  return {
+    touch,
+    async tap({ x, y }) {
+      await touch('touchStart', x, y);
+      await sleep(0.1);
+      await touch('touchEnd', x, y);
+    },
+    // Moves a held finger by (dx, dy) CSS pixels in steps, as a drag across the glass.
+    async drag(from, dx, dy, steps = 10) {
+      for (let i = 1; i <= steps; ++i) {
+        await touch('touchMove', from.x + (dx * i) / steps, from.y + (dy * i) / steps);
+        await sleep(0.03);
+      }
+      return { x: from.x + dx, y: from.y + dy };
+    },
+  };
+}
+
+// Taps a node of the interface once it can be tapped; null when it did, else why not.
+export async function tapNode(page, cdp, nodePath, seconds) {
+  const answer = await waitForGame(page, nodePath, (a) => a.node.tappable, seconds);
+  if (!answer) return `${nodePath} could not be tapped in ${seconds} s: ${(await query(page, nodePath)).node.why}`;
+  await finger(cdp).tap(await toPage(page, answer.node.tap, answer.screen));
   return null;
+}
+
+// tapNode with a DevTools session of its own.
+export async function tapGameNode(page, nodePath, seconds) {
+  const cdp = await page.createCDPSession();
+  const problem = await tapNode(page, cdp, nodePath, seconds);
+  await cdp.detach();
+  return problem;
 }

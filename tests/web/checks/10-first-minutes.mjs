@@ -1,59 +1,8 @@
 // A new player's first minutes in a phone's browser: the boot, touch as the finger, the canvas
 // at the capped pixel ratio, and the tutorial played through by autoplay to the ore mine and
 // the results, with the coins and the tutorial kept over a reload. What the game shows is read
-// back through the page's read-only Module.cadenceQuery (the helpers that read it and tap the
-// interface by its nodes are exported for the other checks).
-import { kDataFolder, sleep } from '../harness.mjs';
-
-export const query = (page, nodePath = '') => page.evaluate((p) => Module.cadenceQuery(p), nodePath);
-
-// Polls the game until `test(answer)` holds; the last answer, or null when time ran out.
-export async function waitForGame(page, nodePath, test, seconds) {
-  for (let t = 0; t < seconds * 5; ++t) {
-    const answer = await query(page, nodePath);
-    if (answer && test(answer)) return answer;
-    await sleep(0.2);
-  }
-  return null;
-}
-
-// The game's pixels (origin bottom-left, y up) as the page's CSS pixels a finger touches.
-export async function toPage(page, [x, y], [width, height]) {
-  const [cssWidth, cssHeight] = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    return [c.clientWidth, c.clientHeight];
-  });
-  return { x: (x * cssWidth) / width, y: ((height - y) * cssHeight) / height };
-}
-
-export function finger(cdp) {
-  const touch = (type, x, y) =>
-    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-  return {
-    touch,
-    async tap({ x, y }) {
-      await touch('touchStart', x, y);
-      await sleep(0.1);
-      await touch('touchEnd', x, y);
-    },
-    // Moves a held finger by (dx, dy) CSS pixels in steps, as a drag across the glass.
-    async drag(from, dx, dy, steps = 10) {
-      for (let i = 1; i <= steps; ++i) {
-        await touch('touchMove', from.x + (dx * i) / steps, from.y + (dy * i) / steps);
-        await sleep(0.03);
-      }
-      return { x: from.x + dx, y: from.y + dy };
-    },
-  };
-}
-
-// Taps a node of the interface once it can be tapped; null when it did, else why not.
-export async function tapNode(page, cdp, nodePath, seconds) {
-  const answer = await waitForGame(page, nodePath, (a) => a.node.tappable, seconds);
-  if (!answer) return `${nodePath} could not be tapped in ${seconds} s: ${(await query(page, nodePath)).node.why}`;
-  await finger(cdp).tap(await toPage(page, answer.node.tap, answer.screen));
-  return null;
-}
+// back through the page's read-only Module.cadenceQuery (harness.mjs's helpers).
+import { finger, kDataFolder, query, sleep, tapNode, toPage, waitForGame } from '../harness.mjs';
 
 const readProfile = (page) =>
   page.evaluate((folder) => {

@@ -4,8 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { sleep } from '../harness.mjs';
-import { tapNode } from './10-first-minutes.mjs';
+import { sleep, tapNode } from '../harness.mjs';
 
 // The first download's budget (decimal megabytes, as the figures in docs/web.md).
 const kMaxRaw = 12e6;
